@@ -1,0 +1,321 @@
+#include "frame/console/console.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <ctime>
+
+#include "frame/console/keys.h"
+
+namespace qsopad {
+
+Console::Console(Device& device)
+    : device_(device), traps_([this] { return device_.monotonicMs(); }) {}
+
+// ---- screen -------------------------------------------------------------
+
+void Console::window(int top, int bottom) { screen_.window(top, bottom); step(); }
+void Console::cls() { screen_.cls(); step(); }
+void Console::locate(int row, int col) { screen_.locate(row, col); step(); }
+void Console::color(int fg, int bg) { screen_.color(fg, bg); step(); }
+void Console::print(std::string_view text) { screen_.print(text); step(); }
+
+void Console::printLine(std::string_view text) {
+  screen_.print(text);
+  screen_.lineBreak();
+  step();
+}
+
+void Console::blanks(int n) {
+  if (n > 0) screen_.print(std::string(static_cast<size_t>(n), ' '));
+  step();
+}
+
+std::string Console::numberText(long n) {
+  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+}
+
+void Console::printNumber(long n) { print(numberText(n)); }
+
+// ---- keys ---------------------------------------------------------------
+
+void Console::checkSignal() {
+  if (int sig = device_.pendingSignal()) throw SignalRequested{sig};
+}
+
+bool Console::catchTrapKey(const std::string& key) {
+  const int f = keys::functionNumber(key);
+  return f != 0 && traps_.catchKey(f - 1);
+}
+
+void Console::pollKeys() {
+  // Keys typed while the program works go to the keyboard buffer, and the
+  // trapped ones are taken at once, so a held trap counts several presses once.
+  while (auto k = device_.pollKey()) {
+    if (!catchTrapKey(*k)) typeAhead_.push_back(*k);
+  }
+}
+
+void Console::present(bool cursorVisible) {
+  if (presented_ == screen_.version() && presentedCursor_ == cursorVisible) return;
+  device_.present(screen_, cursorVisible);
+  presented_ = screen_.version();
+  presentedCursor_ = cursorVisible;
+}
+
+std::optional<std::string> Console::readKey(std::optional<int64_t> deadline) {
+  for (;;) {
+    if (!typeAhead_.empty()) {
+      std::string k = typeAhead_.front();
+      typeAhead_.pop_front();
+      return k;
+    }
+    auto k = device_.readKey(deadline);
+    checkSignal();
+    if (!k) return std::nullopt;
+    if (!catchTrapKey(*k)) return k;
+    if (deadline && device_.monotonicMs() >= *deadline) return std::nullopt;
+  }
+}
+
+std::string Console::inkey() {
+  checkSignal();
+  traps_.checkTimer();
+  pollKeys();
+  std::optional<std::string> key;
+  if (!typeAhead_.empty()) {
+    key = typeAhead_.front();
+    typeAhead_.pop_front();
+  } else if (!traps_.anyDue()) {
+    present(false);
+    // Wait for the next timer event, or a short slice when the timer is off.
+    const int64_t now = device_.monotonicMs();
+    const auto timer = traps_.timerDeadline();
+    key = readKey(timer ? std::clamp(*timer, now, now + Traps::kTimerIntervalMs) : now + kIdleSliceMs);
+  }
+  if (key && *key == std::string(1, keys::kCtrlC)) {
+    printLine("*Break*");
+    throw BreakRequested{};
+  }
+  step();
+  return key.value_or("");
+}
+
+std::string Console::lineInput(std::string_view prompt) {
+  screen_.print(prompt);
+  std::string line;
+  for (;;) {
+    present(true);
+    traps_.checkTimer();
+    auto k = readKey(traps_.timerDeadline());
+    if (!k) continue;  // a timer event: it runs once the line is ended
+    const std::string& key = *k;
+    if (keys::isExtended(key)) continue;
+    const unsigned char c = static_cast<unsigned char>(key[0]);
+    if (c == '\r' || c == '\n') break;
+    if (c == keys::kCtrlC) {
+      screen_.print("*Break*");
+      screen_.lineBreak();
+      present(false);
+      throw BreakRequested{};
+    }
+    if (c == keys::kBackspace || c == 127) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen_.rubout();
+      }
+    } else if (c == keys::kEsc) {
+      while (!line.empty()) {
+        line.pop_back();
+        screen_.rubout();
+      }
+    } else if (c >= 32 && line.size() < kMaxLine) {
+      line += static_cast<char>(c);
+      screen_.print(std::string_view(reinterpret_cast<const char*>(&c), 1));
+    }
+  }
+  screen_.lineBreak();
+  present(false);
+  step();
+  return line;
+}
+
+std::vector<std::string> splitInputItems(std::string_view line) {
+  std::vector<std::string> items;
+  std::string cur;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    cur.clear();
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      while (i < line.size() && line[i] != '"') cur += line[i++];
+      if (i < line.size()) ++i;
+      while (i < line.size() && line[i] == ' ') ++i;
+      if (i < line.size() && line[i] != ',') cur += "\x01";  // text after a quote: not an item
+    } else {
+      while (i < line.size() && line[i] != ',') cur += line[i++];
+      while (!cur.empty() && cur.back() == ' ') cur.pop_back();
+    }
+    items.push_back(cur);
+    if (i >= line.size()) break;
+    ++i;  // the comma
+  }
+  return items;
+}
+
+std::optional<double> parseInputNumber(std::string_view item) {
+  size_t i = 0;
+  while (i < item.size() && item[i] == ' ') ++i;
+  size_t end = item.size();
+  while (end > i && item[end - 1] == ' ') --end;
+  std::string s(item.substr(i, end - i));
+  if (s.empty()) return 0.0;
+  size_t k = 0;
+  if (s[k] == '+' || s[k] == '-') ++k;
+  size_t digits = 0;
+  while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) { ++k; ++digits; }
+  if (k < s.size() && s[k] == '.') {
+    ++k;
+    while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) { ++k; ++digits; }
+  }
+  if (digits == 0) return std::nullopt;
+  if (k < s.size() && (s[k] == 'E' || s[k] == 'e' || s[k] == 'D' || s[k] == 'd')) {
+    size_t e = k + 1;
+    if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
+    size_t ed = 0;
+    while (e < s.size() && std::isdigit(static_cast<unsigned char>(s[e]))) { ++e; ++ed; }
+    if (ed == 0) return std::nullopt;
+    k = e;
+  }
+  if (k != s.size()) return std::nullopt;
+  for (char& c : s) if (c == 'D' || c == 'd') c = 'E';
+  double v = std::strtod(s.c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string Console::inputText(std::string_view prompt, bool questionMark) {
+  const std::string shown = std::string(prompt) + (questionMark ? "? " : "");
+  for (;;) {
+    const std::string line = lineInput(shown);
+    auto items = splitInputItems(line);
+    if (items.size() == 1 && items[0].find('\x01') == std::string::npos) return items[0];
+    printLine("Redo from start");
+  }
+}
+
+long Console::inputInteger(std::string_view prompt, bool questionMark) {
+  const std::string shown = std::string(prompt) + (questionMark ? "? " : "");
+  for (;;) {
+    const std::string line = lineInput(shown);
+    auto items = splitInputItems(line);
+    if (items.size() == 1) {
+      if (auto v = parseInputNumber(items[0])) {
+        const double r = std::nearbyint(*v);  // rounds half to even, as the console does
+        if (r >= -32768 && r <= 32767) return static_cast<long>(r);
+      }
+    }
+    printLine("Redo from start");
+  }
+}
+
+// ---- sound and printer --------------------------------------------------
+
+void Console::play(std::string_view sequence, std::string_view sub) {
+  present(false);
+  device_.playNotes(notes_.parse(sequence, sub));
+  step();
+}
+
+void Console::printerOpen() { device_.printer().open(); step(); }
+void Console::printerLine(const std::string& line) { device_.printer().printLine(line); step(); }
+void Console::printerClose() { device_.printer().close(); step(); }
+
+// ---- clock --------------------------------------------------------------
+
+namespace {
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+int64_t daysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+void civilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+int64_t secondsOf(const WallTime& t) {
+  return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+}
+bool validDate(const WallTime& t) {
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.year < 1980 || t.year > 2099) return false;
+  int y, m, d;
+  civilFromDays(daysFromCivil(t.year, t.month, t.day), y, m, d);
+  return d == t.day && m == t.month;
+}
+}  // namespace
+
+WallTime Console::now() {
+  const WallTime host = device_.localTime();
+  const int64_t s = secondsOf(host) + clockAdjustSeconds_;
+  WallTime t;
+  int64_t days = s >= 0 ? s / 86400 : (s - 86399) / 86400;
+  int64_t rest = s - days * 86400;
+  civilFromDays(days, t.year, t.month, t.day);
+  t.hour = static_cast<int>(rest / 3600);
+  t.minute = static_cast<int>(rest / 60 % 60);
+  t.second = static_cast<int>(rest % 60);
+  return t;
+}
+
+std::string Console::date() {
+  const WallTime t = now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month, t.day, t.year);
+  step();
+  return buf;
+}
+
+std::string Console::time() {
+  const WallTime t = now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  step();
+  return buf;
+}
+
+bool Console::setClock(const WallTime& t) {
+  if (!validDate(t) || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+      t.second > 59)
+    return false;
+  clockAdjustSeconds_ = secondsOf(t) - secondsOf(device_.localTime());
+  step();
+  return true;
+}
+
+// ---- step boundary ------------------------------------------------------
+
+void Console::step() {
+  checkSignal();
+  // The timer first: a key pressed in the same moment finds the tick's hold.
+  traps_.checkTimer();
+  pollKeys();
+  // Inside a handler this runs the handlers of other traps that became due
+  // meanwhile; its own trap is held and waits.
+  traps_.runDue();
+}
+
+}  // namespace qsopad

@@ -1,0 +1,19 @@
+// Code page 437: the console's character set, and its Unicode glyphs.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qsopad::cp437 {
+
+// The glyph a CP437 byte shows on the screen (NUL shows as a blank).
+char32_t toUnicode(unsigned char byte);
+
+// The CP437 byte for a Unicode character, when the code page has one.
+std::optional<unsigned char> fromUnicode(char32_t ch);
+
+// CP437 text to UTF-8 (for printers and host files) and back.
+std::string toUtf8(const std::string& cp437Text);
+std::string fromUtf8(const std::string& utf8, char replacement = '?');
+
+}  // namespace qsopad::cp437

@@ -1,0 +1,55 @@
+// What the console needs from the machine: a display, a keyboard, clocks, a
+// speaker and a printer. Two devices implement it: the terminal and the script.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frame/console/notes.h"
+#include "frame/console/screen.h"
+
+namespace qsopad {
+
+// The host's local date and time.
+struct WallTime {
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+class PrinterError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The line printer: one listing between open and close. Lines are CP437.
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  virtual void open() = 0;                            // throws PrinterError
+  virtual void printLine(const std::string& line) = 0;  // throws PrinterError
+  virtual void close() = 0;                           // throws PrinterError
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  virtual void present(const Screen& screen, bool cursorVisible) = 0;
+  // Waits for a key until the monotonic deadline (none: as long as it takes).
+  virtual std::optional<std::string> readKey(std::optional<int64_t> deadlineMs) = 0;
+  // A key that is already there, without waiting.
+  virtual std::optional<std::string> pollKey() = 0;
+
+  virtual int64_t monotonicMs() = 0;
+  virtual WallTime localTime() = 0;
+
+  // Plays a tune; the device may play it in the background, in order.
+  virtual void playNotes(const std::vector<Note>& notes) = 0;
+  virtual PrinterPort& printer() = 0;
+
+  // The number of a signal that asks the program to end, or 0.
+  virtual int pendingSignal() { return 0; }
+};
+
+}  // namespace qsopad

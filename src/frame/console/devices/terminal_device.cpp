@@ -1,0 +1,195 @@
+#include "frame/console/devices/terminal_device.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "frame/console/cp437.h"
+#include "frame/console/devices/key_map.h"
+
+namespace qsopad {
+
+namespace {
+volatile std::sig_atomic_t gSignal = 0;
+extern "C" void onSignal(int sig) { gSignal = sig; }
+WINDOW* win(void* p) { return static_cast<WINDOW*>(p); }
+}  // namespace
+
+void installSignalFlags() {
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+int takeSignalFlag() { return gSignal; }
+
+TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseDir)
+    : printer_(std::move(printerDestination), std::move(baseDir)) {
+  std::setlocale(LC_ALL, "");
+  const char* cs = nl_langinfo(CODESET);
+  if (!cs || std::strcmp(cs, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  const char* term = std::getenv("TERM");
+  xterm_ = term && std::strncmp(term, "xterm", 5) == 0;
+  if (!newterm(nullptr, stdout, stdin)) throw std::runtime_error("cannot set up the terminal");
+  active_ = true;
+  raw();
+  noecho();
+  nonl();
+  set_escdelay(25);
+  define_key("\033s", termmap::altSCode());
+  if (has_colors()) {
+    start_color();
+    colors_ = COLORS;
+  }
+  pad_ = newpad(Screen::kRows, Screen::kCols);
+  keypad(win(pad_), TRUE);
+  curs_set(0);
+  if (xterm_) {
+    std::fputs("\033[?1036h", stdout);  // Alt sends ESC, so ALT-S arrives as ESC s
+    std::fflush(stdout);
+  }
+  installSignalFlags();
+}
+
+TerminalDevice::~TerminalDevice() { shutdown(); }
+
+void TerminalDevice::shutdown() {
+  if (!active_) return;
+  active_ = false;
+  curs_set(1);
+  if (pad_) delwin(win(pad_));
+  pad_ = nullptr;
+  endwin();
+  if (xterm_) {
+    std::fputs("\033[?1036l", stdout);
+    std::fflush(stdout);
+  }
+}
+
+short TerminalDevice::pairFor(int fg, int bg) {
+  if (colors_ < 8) return 0;
+  int f, b;
+  if (colors_ >= 16) {
+    f = termmap::cursesColor(fg & 15);
+    b = termmap::cursesColor(bg & 15);
+  } else {
+    f = termmap::cursesColor(fg & 7);
+    b = termmap::cursesColor(bg & 7);
+  }
+  const int key = f * 16 + b;
+  auto it = pairs_.find(key);
+  if (it != pairs_.end()) return it->second;
+  const short n = static_cast<short>(pairs_.size() + 1);
+  if (n >= COLOR_PAIRS) return 0;
+  init_pair(n, static_cast<short>(f), static_cast<short>(b));
+  pairs_[key] = n;
+  return n;
+}
+
+void TerminalDevice::draw() {
+  if (LINES < Screen::kRows || COLS < Screen::kCols) {
+    // Too small: say so instead of clipping silently, until it is resized.
+    erase();
+    char msg[120];
+    std::snprintf(msg, sizeof msg, "QSOPAD needs a terminal of 80 x 25; this one is %d x %d.", COLS, LINES);
+    mvaddnstr(0, 0, msg, COLS);
+    refresh();
+    return;
+  }
+  WINDOW* w = win(pad_);
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      const Cell& cell = last_.at(r, c);
+      wchar_t wc[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), 0};
+      attr_t attr = A_NORMAL;
+      if (colors_ < 16 && (cell.fg & 8)) attr |= A_BOLD;
+      if (cell.fg >= 16) attr |= A_BLINK;
+      cchar_t cc;
+      setcchar(&cc, wc, attr, pairFor(cell.fg, cell.bg), nullptr);
+      mvwadd_wch(w, r - 1, c - 1, &cc);
+    }
+  }
+  int row = last_.row(), col = std::min(last_.col(), Screen::kCols);
+  wmove(w, row - 1, col - 1);
+  curs_set(cursor_ ? 1 : 0);
+  prefresh(w, 0, 0, 0, 0, Screen::kRows - 1, Screen::kCols - 1);
+}
+
+void TerminalDevice::present(const Screen& screen, bool cursorVisible) {
+  last_ = screen;
+  cursor_ = cursorVisible;
+  haveFrame_ = true;
+  draw();
+}
+
+std::optional<std::string> TerminalDevice::getKey(int timeoutMs) {
+  WINDOW* w = win(pad_);
+  wtimeout(w, timeoutMs);
+  wint_t ch = 0;
+  const int rc = wget_wch(w, &ch);
+  if (rc == ERR) return std::nullopt;
+  if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
+    if (haveFrame_) draw();
+    return std::nullopt;
+  }
+  return termmap::consoleKey(rc == KEY_CODE_YES, static_cast<unsigned>(ch));
+}
+
+std::optional<std::string> TerminalDevice::readKey(std::optional<int64_t> deadlineMs) {
+  for (;;) {
+    if (gSignal) return std::nullopt;
+    int timeout = -1;
+    if (deadlineMs) {
+      const int64_t left = *deadlineMs - monotonicMs();
+      if (left <= 0) return getKey(0);
+      timeout = static_cast<int>(std::min<int64_t>(left, 1000));
+    }
+    if (auto k = getKey(timeout)) return k;
+    if (deadlineMs && monotonicMs() >= *deadlineMs) return std::nullopt;
+  }
+}
+
+std::optional<std::string> TerminalDevice::pollKey() {
+  // Between steps the keyboard is looked at now and then, not at every step.
+  const int64_t now = monotonicMs();
+  if (now - lastPoll_ < 10) return std::nullopt;
+  auto k = getKey(0);
+  if (!k) lastPoll_ = now;
+  return k;
+}
+
+int64_t TerminalDevice::monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+WallTime TerminalDevice::localTime() {
+  const time_t t = ::time(nullptr);
+  tm lt{};
+  localtime_r(&t, &lt);
+  return {lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec};
+}
+
+void TerminalDevice::playNotes(const std::vector<Note>& notes) {
+  if (speaker_.available()) speaker_.play(notes);
+  else beep();  // no sound device: the bell, once per tune
+}
+
+int TerminalDevice::pendingSignal() { return gSignal; }
+
+}  // namespace qsopad

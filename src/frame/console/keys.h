@@ -1,0 +1,31 @@
+// Keys in the console's form: one character, or NUL and a scan code for the
+// extended keys.
+#pragma once
+#include <string>
+
+namespace qsopad::keys {
+
+constexpr int kScanAltS = 31;
+constexpr int kScanF1 = 59;  // F1-F10 are 59-68
+constexpr int kScanUp = 72;
+constexpr int kScanDown = 80;
+constexpr int kScanPgDn = 81;
+
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+constexpr char kBackspace = 8;
+constexpr char kCtrlC = 3;
+constexpr char kCtrlS = 19;
+
+inline std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline std::string function(int n) { return extended(kScanF1 + n - 1); }
+
+inline bool isExtended(const std::string& k) { return k.size() == 2 && k[0] == '\0'; }
+inline int scanCode(const std::string& k) { return isExtended(k) ? static_cast<unsigned char>(k[1]) : -1; }
+// 1-10 for F1-F10, 0 for any other key.
+inline int functionNumber(const std::string& k) {
+  int s = scanCode(k);
+  return (s >= kScanF1 && s < kScanF1 + 10) ? s - kScanF1 + 1 : 0;
+}
+
+}  // namespace qsopad::keys

@@ -1,0 +1,94 @@
+#include "frame/console/traps.h"
+
+#include <algorithm>
+
+namespace qsopad {
+
+void Traps::makeDue(int trap) {
+  if (std::find(due_.begin(), due_.end(), trap) == due_.end()) due_.push_back(trap);
+}
+
+void Traps::on(int trap) {
+  Trap& t = traps_[trap];
+  if (t.state == TrapState::On) return;
+  if (trap == kTimer && t.state == TrapState::Off) timerDeadline_ = clock_() + kTimerIntervalMs;
+  t.state = TrapState::On;
+  if (t.pending) {
+    t.pending = false;
+    makeDue(trap);
+  }
+}
+
+void Traps::off(int trap) {
+  Trap& t = traps_[trap];
+  t.state = TrapState::Off;
+  t.pending = false;
+  due_.erase(std::remove(due_.begin(), due_.end(), trap), due_.end());
+}
+
+void Traps::hold(int trap) {
+  Trap& t = traps_[trap];
+  if (t.state == TrapState::Held) return;
+  if (trap == kTimer && t.state == TrapState::Off) timerDeadline_ = clock_() + kTimerIntervalMs;
+  t.state = TrapState::Held;
+  // A due handler that has not run yet waits for the trap to come on again.
+  auto it = std::find(due_.begin(), due_.end(), trap);
+  if (it != due_.end()) {
+    due_.erase(it);
+    t.pending = true;
+  }
+}
+
+void Traps::keysOn() {
+  timerOff();
+  for (int k = 0; k < 10; ++k) on(k);
+}
+
+void Traps::keysOff() {
+  for (int k = 0; k < 10; ++k) off(k);
+}
+
+void Traps::keysHold() {
+  for (int k = 0; k < 10; ++k) hold(k);
+}
+
+void Traps::event(int trap) {
+  Trap& t = traps_[trap];
+  if (t.state == TrapState::On) makeDue(trap);
+  else if (t.state == TrapState::Held) t.pending = true;
+}
+
+bool Traps::catchKey(int trap) {
+  if (traps_[trap].state == TrapState::Off) return false;
+  event(trap);
+  return true;
+}
+
+void Traps::checkTimer() {
+  if (traps_[kTimer].state == TrapState::Off) return;
+  const int64_t now = clock_();
+  if (now < timerDeadline_) return;
+  event(kTimer);
+  // Events missed while the program was busy count once.
+  timerDeadline_ += kTimerIntervalMs * ((now - timerDeadline_) / kTimerIntervalMs + 1);
+}
+
+std::optional<int64_t> Traps::timerDeadline() const {
+  if (traps_[kTimer].state == TrapState::Off) return std::nullopt;
+  return timerDeadline_;
+}
+
+void Traps::runDue() {
+  while (!due_.empty()) {
+    const int trap = due_.front();
+    due_.pop_front();
+    Trap& t = traps_[trap];
+    if (t.state != TrapState::On || !t.handler) continue;
+    t.state = TrapState::Held;
+    t.handler();
+    // Back on, unless the handler switched its own trap off or on itself.
+    if (t.state == TrapState::Held) on(trap);
+  }
+}
+
+}  // namespace qsopad

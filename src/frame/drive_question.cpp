@@ -1,0 +1,90 @@
+#include "frame/drive_question.h"
+
+namespace qsopad {
+
+namespace {
+
+struct Layout {
+  int headingRow, promptRow, confirmRow, answerRow, noticeRow;
+};
+constexpr Layout kFirstStart{10, 12, 12, 14, 17};
+constexpr Layout kFromSettings{23, 24, 24, 24, 25};
+
+void prepare(Program& p, const Layout& l, const std::string& notice) {
+  p.con.traps().timerOff();
+  p.con.cls();
+  if (p.DriveReset == 1) {
+    p.con.window(20, 25);
+    p.con.cls();
+    p.at(21, 30, "-- SET DRIVE --");
+    p.con.window(22, 25);
+  } else {
+    p.con.window(1, 25);
+  }
+  if (!notice.empty()) p.at(l.noticeRow, 1, notice.substr(0, 79));
+}
+
+void showNotice(Program& p, const Layout& l, const std::string& notice) {
+  if (!notice.empty()) p.at(l.noticeRow, 1, notice.substr(0, 79));
+}
+
+}  // namespace
+
+std::optional<std::string> dataPathOf(const DriveRecord& r) {
+  const std::string text = getText(r.PathText);
+  const size_t blank = text.find(' ');
+  if (blank == std::string::npos) return std::nullopt;
+  return text.substr(0, blank);
+}
+
+void driveQuestion(Program& p, const std::string& notice) {
+  const Layout& l = p.DriveReset == 1 ? kFromSettings : kFirstStart;
+  std::string drive;
+  for (;;) {
+    prepare(p, l, notice);
+    p.at(l.headingRow, 15, "ENTER THE DRIVE THAT SAVE FILES WILL BE ON ");
+    p.con.locate(l.promptRow, 17);
+    drive = upper(p.con.lineInput("(A , B , OR C AND INCLUDE THE COLON.)? ")).substr(0, 1);
+    if (drive.size() == 1 && drive[0] >= 'A' && drive[0] <= 'Z') break;
+  }
+  drive += ":";
+  if (drive == "A:" || drive == "B:") {
+    p.DataPath = drive;
+    return;
+  }
+  std::string problem = notice;
+  for (;;) {
+    p.con.cls();
+    showNotice(p, l, problem);
+    p.con.locate(l.headingRow, 15);
+    const std::string path = upper(p.con.lineInput("ENTER PATH TO DIRECTORY. "));
+    // DEFALT.DRV keeps the path up to its first blank, in 32 characters.
+    if (path.find(' ') != std::string::npos || drive.size() + path.size() > kMaxDataPath) {
+      problem = "THE PATH MUST HOLD NO BLANK AND AT MOST " + std::to_string(kMaxDataPath - drive.size()) +
+                " CHARACTERS.";
+      continue;
+    }
+    p.at(l.confirmRow, 15, "IS -> " + drive + path + " <- CORRECT ?");
+    p.con.locate(l.answerRow, 35 + static_cast<int>(drive.size() + path.size()));
+    const std::string answer = upper(p.con.lineInput());
+    if (!answer.empty() && answer[0] == 'N') continue;
+    p.DataPath = drive + path;
+    return;
+  }
+}
+
+void writeDriveRecord(Program& p) {
+  p.defaltDrv.open(p.paths.hostFile("DEFALT.DRV"));
+  setText(p.drive.PathText, p.DataPath);
+  p.defaltDrv.write(1, p.drive);
+  p.defaltDrv.close();
+}
+
+void resetDrive(Program& p) {
+  p.DriveReset = 1;
+  driveQuestion(p);
+  writeDriveRecord(p);
+  throw LogScreenRestart{};
+}
+
+}  // namespace qsopad

@@ -1,0 +1,27 @@
+// The question where the data files live, and DEFALT.DRV that remembers it.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "frame/program.h"
+
+namespace qsopad {
+
+// Asks drive and path (in the bottom rows when `DriveReset` is 1) and sets
+// `DataPath`. `notice`, when given, stays shown while the operator answers.
+void driveQuestion(Program& p, const std::string& notice = {});
+// Writes `DataPath` as record 1 of DEFALT.DRV, opening and closing the file.
+void writeDriveRecord(Program& p);
+
+// The drive setting of the change-settings menu: sets `DriveReset`, asks,
+// stores DEFALT.DRV and starts the log screen over (throws LogScreenRestart).
+[[noreturn]] void resetDrive(Program& p);
+
+// `DataPath` of a DEFALT.DRV record: the text before the first blank; none
+// when the record holds no blank.
+std::optional<std::string> dataPathOf(const DriveRecord& r);
+
+// The longest `DataPath` that DEFALT.DRV can hold with its ending blank.
+constexpr size_t kMaxDataPath = 31;
+
+}  // namespace qsopad

@@ -1,0 +1,110 @@
+// The program's memory: the console, the four record buffers and their
+// files, and the in-memory values, grouped by the screen that owns them.
+// Every screen is a function taking Program&.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "frame/console/console.h"
+#include "frame/data_lock.h"
+#include "frame/dos_path.h"
+#include "frame/record_file.h"
+#include "frame/records.h"
+
+namespace qsopad {
+
+// The run cannot go on (another run holds the data directory, ...): the
+// program ends with this text after the terminal is restored.
+class FatalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown after a new drive setting: the log screen starts over.
+struct LogScreenRestart {};
+
+struct ProgramConfig {
+  std::string baseDir = ".";  // the current directory (drive C:, DEFALT.DRV)
+  HostPaths::Env env;         // QSOPAD_DRIVE_X lookup; the environment when empty
+};
+
+class Program {
+ public:
+  Program(Console& console, ProgramConfig config = {});
+
+  Console& con;
+  HostPaths paths;
+  DataLock dataLock;
+
+  // The record buffers, one per file, shared for the whole run.
+  DriveRecord drive{};
+  StationRecord station{};
+  OperatingRecord operating{};
+  LogRecord log{};
+
+  RecordFile defaltDrv{sizeof(DriveRecord)};
+  RecordFile dataSet{sizeof(StationRecord)};
+  RecordFile scrDat{sizeof(OperatingRecord)};
+  RecordFile loga{sizeof(LogRecord)};
+
+  // Start-up.
+  std::string DataPath;
+  int DriveReset = 0;
+  std::string ColorSwitch;  // "Y" or "N" once known
+
+  // Logbook.
+  int LogCount = 0;
+  int LastLogNumber = 0;
+  int CurrentOperatingRecord = 0;
+  std::string CheckSwitch, WasSwitch, TenTenSwitch, CountySwitch;
+  std::string TimeChangeChoice;
+  int EditLogNumber = 0;
+  std::string EditChoice;
+  int EntryStep = 0;
+
+  // Clock.
+  std::string ClockDate, ClockTime;
+  int NonCurrentFlag = 0;
+
+  // Search and ranges.
+  int SearchCode = 0;
+  std::string SearchTerm;
+  std::string SearchChoice;
+  int ScanLogNo = 0;
+  bool NotFound = false;
+  int RangeStart = 0, RangeEnd = 0;
+
+  // Settings.
+  int StateListMode = 0;
+
+  // --- helpers every screen uses ---
+
+  bool colorOn() const { return ColorSwitch == "Y"; }
+  // Sets colours only on a colour display.
+  void colors(int fg, int bg) {
+    if (colorOn()) con.color(fg, bg);
+  }
+  // Places the cursor and prints.
+  void at(int row, int col, std::string_view text) {
+    con.locate(row, col);
+    con.print(text);
+  }
+
+  // The DOS name of a data file: `DataPath` and the name, nothing between.
+  std::string dataFileName(std::string_view name) const { return DataPath + std::string(name); }
+  void openDataFile(RecordFile& file, std::string_view name);
+  void openLoga() { openDataFile(loga, "Loga.dat"); }
+  void openScrDat() { openDataFile(scrDat, "ScrDat.dat"); }
+  void openDataSet() { openDataFile(dataSet, "DataSet.dat"); }
+  void closeAll();
+
+  // The bottom panel of the menus: rows 21-25 black on cyan, the title on
+  // row 21 at `titleCol`, then the window at rows 22-25.
+  void menuPanel(std::string_view title, int titleCol);
+  // The notice of an option this version does not have, at row 23, then
+  // "ENTER TO CONTINUE. " at row 25, column 30.
+  void optionNotAvailable();
+};
+
+}  // namespace qsopad

@@ -1,0 +1,132 @@
+// The four fixed-length records of QSOPAD's files, byte for byte. Files made
+// by any build must read in any other, so layout and names live here alone.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qsopad {
+
+template <size_t N>
+using Text = std::array<char, N>;
+
+// A 16-bit signed integer, least significant byte first.
+struct Int16 {
+  unsigned char lo = 0, hi = 0;
+  int get() const { return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8))); }
+  void set(int v) {
+    const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
+    lo = static_cast<unsigned char>(u & 0xFF);
+    hi = static_cast<unsigned char>(u >> 8);
+  }
+};
+
+// Stores a text into a field: cut to its width or padded with blanks.
+template <size_t N>
+void setText(Text<N>& field, std::string_view value) {
+  for (size_t i = 0; i < N; ++i) field[i] = i < value.size() ? value[i] : ' ';
+}
+// The whole field, blanks (or NULs) included.
+template <size_t N>
+std::string getText(const Text<N>& field) {
+  return std::string(field.data(), N);
+}
+// The field without its trailing blanks.
+std::string trimRight(std::string_view s);
+std::string upper(std::string_view s);
+
+struct DriveRecord {  // DEFALT.DRV
+  Text<32> PathText{};
+};
+
+struct StationRecord {  // DataSet.dat
+  Text<12> CallSign{};
+  Text<25> OwnerName{};
+  Text<25> Street{};
+  Text<25> City{};
+  Text<25> StateOrCountry{};
+  Text<15> ZipCode{};
+  Int16 UtcOffsetHours{};
+  Text<1> ColorDisplay{};
+  Text<3> CheckDefault{};
+  Text<3> WasDefault{};
+  Text<3> TenTenDefault{};
+  Text<3> CountyDefault{};
+  Text<1> SplitEntry{};
+  Text<1> SoundEffects{};
+  Text<10> HfTransceiver{};
+  Text<10> VhfTransceiver{};
+  Text<4> HfPower{};
+  Text<4> VhfPower{};
+  Text<110> Antenna{};       // eleven slots of 10, band order 160 ... 2 m
+  Text<33> AntennaHeight{};  // eleven slots of 3
+
+  static constexpr int kSlots = 11;
+  std::string antennaSlot(int slot) const { return std::string(Antenna.data() + (slot - 1) * 10, 10); }
+  std::string heightSlot(int slot) const { return std::string(AntennaHeight.data() + (slot - 1) * 3, 3); }
+  void setAntennaSlot(int slot, std::string_view v);
+  void setHeightSlot(int slot, std::string_view v);
+};
+
+struct OperatingRecord {  // ScrDat.dat
+  Text<25> Operator{};
+  Text<10> Transceiver{};
+  Text<7> Frequency{};
+  Text<4> Power{};
+  Text<10> Antenna{};
+  Text<3> AntennaHeight{};
+  Text<3> Band{};
+};
+
+struct LogRecord {  // Loga.dat
+  Text<12> HisCall{};
+  Text<25> Name{};
+  Text<25> Address{};
+  Text<25> City{};
+  Text<25> State{};
+  Text<15> Zip{};
+  Text<10> Transceiver{};
+  Text<7> Frequency{};
+  Text<4> Power{};
+  Text<10> Antenna{};
+  Text<3> AntennaHeight{};
+  Text<3> Band{};
+  Text<65> Comments{};
+  Text<3> HisRst{};
+  Text<3> MyRst{};
+  Text<1> QslSent{};
+  Text<1> QslReceived{};
+  Text<3> Mode{};
+  Text<8> Date{};
+  Text<8> UtcTime{};
+  Text<8> TenTenNumber{};
+  Int16 OperatingRecordNumber{};
+
+  bool deleted() const { return QslReceived[0] == 'D'; }
+};
+
+static_assert(sizeof(DriveRecord) == 32);
+static_assert(sizeof(StationRecord) == 315);
+static_assert(sizeof(OperatingRecord) == 62);
+static_assert(sizeof(LogRecord) == 266);
+static_assert(offsetof(StationRecord, UtcOffsetHours) == 127);
+static_assert(offsetof(StationRecord, ColorDisplay) == 129);
+static_assert(offsetof(StationRecord, HfTransceiver) == 144);
+static_assert(offsetof(StationRecord, Antenna) == 172);
+static_assert(offsetof(StationRecord, AntennaHeight) == 282);
+static_assert(offsetof(OperatingRecord, Band) == 59);
+static_assert(offsetof(LogRecord, Comments) == 164);
+static_assert(offsetof(LogRecord, Mode) == 237);
+static_assert(offsetof(LogRecord, Date) == 240);
+static_assert(offsetof(LogRecord, OperatingRecordNumber) == 264);
+
+// Record numbers and log numbers are 16-bit in the files.
+constexpr int kMaxRecords = 32767;
+
+// The band codes, three characters each, in band order.
+inline constexpr std::string_view kBandCodes[] = {"160", "80 ", "40 ", "30 ", "20 ", "17 ",
+                                                  "15 ", "12 ", "10 ", "6  ", "2  ", "UHF"};
+
+}  // namespace qsopad

@@ -1,0 +1,80 @@
+// QSOPAD: picks the terminal, builds the program and runs it; subcommands.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "frame/console/console.h"
+#include "frame/console/devices/terminal_device.h"
+#include "frame/program.h"
+#include "frame/startup.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: qsopad            run the logbook in this terminal (80 x 25)\n"
+    "       qsopad --help     this text\n"
+    "       qsopad --version  the version\n"
+    "\n"
+    "QSOPAD keeps DEFALT.DRV in the current directory and its data files in the\n"
+    "directory it names. Drive X: is the directory in QSOPAD_DRIVE_X, or C: the\n"
+    "current directory and any other letter its subdirectory X. The printer is\n"
+    "QSOPAD_PRINTER: a file, or |command (for example |lp); LPT1.PRN by default.\n";
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace qsopad;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("qsopad %s\n", QSOPAD_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "qsopad: unknown argument '%s'\n%s", argv[i], kUsage);
+    return 2;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("qsopad: needs a terminal (standard input and output must be a tty)\n", stderr);
+    return 1;
+  }
+
+  std::string message;
+  int status = 0;
+  try {
+    TerminalDevice terminal(env("QSOPAD_PRINTER"), ".");
+    Console console(terminal);
+    Program program(console);
+    try {
+      runProgram(program);
+    } catch (const BreakRequested&) {
+      status = 130;
+    } catch (const SignalRequested& s) {
+      status = 128 + s.signal;
+    } catch (const FatalError& e) {
+      message = e.what();
+      status = 1;
+    } catch (const std::exception& e) {
+      message = e.what();
+      status = 1;
+    }
+    program.closeAll();
+    terminal.shutdown();
+  } catch (const std::exception& e) {
+    message = e.what();
+    status = 1;
+  }
+  if (!message.empty()) std::fprintf(stderr, "qsopad: %s\n", message.c_str());
+  return status;
+}

@@ -1,0 +1,69 @@
+#include "setup/clock.h"
+
+#include <cstdlib>
+
+#include "frame/painters.h"
+
+namespace qsopad {
+
+namespace {
+
+int daysIn(int month, int year) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[(month - 1 + 12) % 12];
+}
+
+int number(const std::string& s, size_t at, size_t len) {
+  return at + len <= s.size() ? std::atoi(s.substr(at, len).c_str()) : 0;
+}
+
+std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+UtcTexts utcTexts(const std::string& date, const std::string& time, int offsetHours) {
+  int month = number(date, 0, 2), day = number(date, 3, 2), year = number(date, 6, 4);
+  int hour = number(time, 0, 2) + offsetHours;
+
+  // One step only, as the clock always took it.
+  if (hour >= 24) {
+    hour -= 24;
+    if (++day > daysIn(month, year)) {
+      day = 1;
+      if (++month > 12) month = 1, ++year;
+    }
+  } else if (hour < 0) {
+    hour += 24;
+    if (--day < 1) {
+      if (--month < 1) month = 12, --year;
+      day = daysIn(month, year);
+    }
+  }
+  UtcTexts t;
+  t.time = std::to_string(hour) + ":" + time.substr(3, 2) + ":" + time.substr(6, 2);
+  t.date = twoDigits(month) + "-" + std::to_string(day) + "-" + twoDigits(((year % 100) + 100) % 100);
+  return t;
+}
+
+void clockTick(Program& p) {
+  auto& traps = p.con.traps();
+  traps.timerOff();
+  // Keys pressed during the tick are kept and run once it is done.
+  traps.keysHold();
+  if (p.NonCurrentFlag == 1) return;
+
+  p.con.window(1, 3);
+  const std::string date = p.con.date();
+  const std::string time = p.con.time();
+  const UtcTexts utc = utcTexts(date, time, p.station.UtcOffsetHours.get());
+  p.ClockDate = utc.date;
+  p.ClockTime = utc.time;
+  p.colors(14, 1);
+  p.con.locate(2, 12);
+  p.con.printLine(clockLineText(p));
+
+  traps.keysOn();
+}
+
+}  // namespace qsopad
