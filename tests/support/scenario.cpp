@@ -133,6 +133,7 @@ void Scenario::settle() {
 }
 
 Scenario& Scenario::type(const std::string& text) {
+  if (text.empty()) return *this;
   device_.pushText(text);
   settle();
   return *this;

@@ -65,7 +65,7 @@ void Console::present(bool cursorVisible) {
   presentedCursor_ = cursorVisible;
 }
 
-std::optional<std::string> Console::readKey(std::optional<int64_t> deadline) {
+std::optional<std::string> Console::readKey(std::optional<int64_t> deadline, bool endOnTrap) {
   for (;;) {
     if (!typeAhead_.empty()) {
       std::string k = typeAhead_.front();
@@ -76,7 +76,8 @@ std::optional<std::string> Console::readKey(std::optional<int64_t> deadline) {
     checkSignal();
     if (!k) return std::nullopt;
     if (!catchTrapKey(*k)) return k;
-    if (deadline && device_.monotonicMs() >= *deadline) return std::nullopt;
+    // A trapped key: its handler runs at the next step boundary.
+    if (endOnTrap || (deadline && device_.monotonicMs() >= *deadline)) return std::nullopt;
   }
 }
 
@@ -93,7 +94,7 @@ std::string Console::inkey() {
     // Wait for the next timer event, or a short slice when the timer is off.
     const int64_t now = device_.monotonicMs();
     const auto timer = traps_.timerDeadline();
-    key = readKey(timer ? std::clamp(*timer, now, now + Traps::kTimerIntervalMs) : now + kIdleSliceMs);
+    key = readKey(timer ? std::clamp(*timer, now, now + Traps::kTimerIntervalMs) : now + kIdleSliceMs, true);
   }
   if (key && *key == std::string(1, keys::kCtrlC)) {
     printLine("*Break*");
@@ -109,7 +110,7 @@ std::string Console::lineInput(std::string_view prompt) {
   for (;;) {
     present(true);
     traps_.checkTimer();
-    auto k = readKey(traps_.timerDeadline());
+    auto k = readKey(traps_.timerDeadline(), false);
     if (!k) continue;  // a timer event: it runs once the line is ended
     const std::string& key = *k;
     if (keys::isExtended(key)) continue;

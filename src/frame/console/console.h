@@ -27,7 +27,7 @@ struct SignalRequested {
 class Console {
  public:
   static constexpr size_t kMaxLine = 255;  // longest line the line input takes
-  static constexpr int64_t kIdleSliceMs = 100;
+  static constexpr int64_t kIdleSliceMs = 50;
 
   explicit Console(Device& device);
 
@@ -81,7 +81,7 @@ class Console {
   void step();
 
  private:
-  std::optional<std::string> readKey(std::optional<int64_t> deadline);
+  std::optional<std::string> readKey(std::optional<int64_t> deadline, bool endOnTrap);
   bool catchTrapKey(const std::string& key);
   void pollKeys();
   void checkSignal();

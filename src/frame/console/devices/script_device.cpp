@@ -51,7 +51,7 @@ void ScriptDevice::present(const Screen& screen, bool) {
 std::optional<std::string> ScriptDevice::readKey(std::optional<int64_t> deadlineMs) {
   for (;;) {
     if (signal) return std::nullopt;
-    if (script_.empty() && onIdle) onIdle();
+    while (script_.empty() && onIdle) onIdle();
     if (script_.empty()) throw ScriptEnd{};
     Item& item = script_.front();
     if (item.waitMs < 0) {

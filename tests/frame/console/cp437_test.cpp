@@ -1,0 +1,49 @@
+#include "frame/console/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace qsopad::test {
+
+TEST(Cp437, GlyphsOfTheBoxesBlocksAndArrows) {
+  struct Case {
+    unsigned char byte;
+    char32_t glyph;
+  } cases[] = {{0, U' '},         {24, U'\u2191'},  {25, U'\u2193'},  {'A', U'A'},      {127, U'\u2302'},
+               {0x82, U'\u00E9'}, {186, U'\u2551'}, {187, U'\u2557'}, {201, U'\u2554'}, {205, U'\u2550'},
+               {220, U'\u2584'},  {221, U'\u258C'}, {222, U'\u2590'}, {223, U'\u2580'}, {255, U'\u00A0'}};
+  for (const auto& c : cases) EXPECT_EQ(cp437::toUnicode(c.byte), c.glyph) << int(c.byte);
+}
+
+TEST(Cp437, EveryGlyphMapsBackToItsByte) {
+  for (int b = 1; b < 256; ++b)
+    EXPECT_EQ(cp437::fromUnicode(cp437::toUnicode(static_cast<unsigned char>(b))), b) << b;
+  EXPECT_FALSE(cp437::fromUnicode(U'\u20AC').has_value());  // no euro sign in the code page
+}
+
+TEST(Cp437, AgreesWithTheSystemsIbm437Table) {
+  // glibc's iconv knows IBM437; where it is there, the high half must agree.
+  std::string all;
+  for (int b = 0x80; b < 0x100; ++b) all += static_cast<char>(b);
+  FILE* f = std::fopen("/tmp/qsopad-cp437-probe.bin", "wb");
+  ASSERT_TRUE(f);
+  std::fwrite(all.data(), 1, all.size(), f);
+  std::fclose(f);
+  FILE* p = popen("iconv -f IBM437 -t UTF-8 /tmp/qsopad-cp437-probe.bin 2>/dev/null", "r");
+  if (!p) GTEST_SKIP() << "no iconv";
+  std::string out;
+  char buf[512];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  if (pclose(p) != 0 || out.empty()) GTEST_SKIP() << "iconv has no IBM437";
+  EXPECT_EQ(out, cp437::toUtf8(all));
+}
+
+TEST(Cp437, Utf8BothWays) {
+  EXPECT_EQ(cp437::fromUtf8("Jos\xC3\xA9 \xE2\x82\xAC"), "Jos\x82 ?");
+  EXPECT_EQ(cp437::toUtf8("\x82\r\n"), "\xC3\xA9\r\n");
+  EXPECT_EQ(cp437::fromUtf8("\xFF\xC3"), "??");  // broken sequences do not crash
+}
+
+}  // namespace qsopad::test

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "support/scenario.h"
+
+namespace qsopad::test {
+
+namespace {
+void startProfiled(Scenario& s, char split, char sound) {
+  StationRecord st{};
+  st.ColorDisplay[0] = 'Y';
+  setText(st.CheckDefault, "ON ");
+  st.SplitEntry[0] = split;
+  st.SoundEffects[0] = sound;
+  s.withDrive("C:\\LOGS\\")
+      .withFile("LOGS/DataSet.dat", std::string(reinterpret_cast<const char*>(&st), sizeof st))
+      .start();
+}
+}  // namespace
+
+TEST(LogScreenKeys, F1TogglesTheSwitchAndKeysComeBackOn) {
+  Scenario s;
+  startProfiled(s, 'N', 'N');
+  s.press(F1);
+  EXPECT_EQ(s.text(19, 3, 11), "CHECK > OFF");
+  s.press(F1);
+  EXPECT_EQ(s.text(19, 3, 11), "CHECK > ON ");
+  EXPECT_EQ(s.program().CheckSwitch, "ON ");
+  // A switch that held NUL characters becomes "ON " at the first press.
+  s.press(F2);
+  EXPECT_EQ(s.text(19, 17, 9), "WAS > ON ");
+  s.press(F4).press(F3);
+  EXPECT_EQ(s.text(19, 66, 12), "COUNTY > ON ");
+  EXPECT_EQ(s.text(19, 52, 11), "10-10 > ON ");
+  EXPECT_EQ(s.cell(19, 52).fg, 11);
+}
+
+TEST(LogScreenKeys, SoundAndSplitToggleInTheBufferOnly) {
+  Scenario s;
+  startProfiled(s, 'X', 'Y');
+  s.press(CtrlS);
+  EXPECT_EQ(s.text(7, 66, 11), "SOUND > OFF");
+  s.press(CtrlS);
+  EXPECT_EQ(s.text(7, 66, 11), "SOUND > ON ");
+  s.press(AltS);  // from neither Y nor N, the first toggle gives N
+  EXPECT_EQ(s.text(7, 3, 11), "SPLIT > OFF");
+  s.press(AltS);
+  EXPECT_EQ(s.text(7, 3, 11), "SPLIT > ON ");
+  EXPECT_EQ(s.cell(7, 3).fg, 14);
+  EXPECT_EQ(s.file("LOGS/DataSet.dat")[142], 'X');  // never written
+}
+
+TEST(LogScreenKeys, ExtendedKeyWithoutActionPlaysTheErrorTuneWithSoundOn) {
+  Scenario s;
+  startProfiled(s, 'N', 'Y');
+  s.press(Home);
+  ASSERT_EQ(s.device().tunes.size(), 2u);  // two sequences
+  s.press(CtrlS).press(Home);
+  EXPECT_EQ(s.device().tunes.size(), 2u);
+}
+
+TEST(LogScreenKeys, FunctionKeyWithinTheSecondAfterAKeyIsNotTrapped) {
+  Scenario s;
+  startProfiled(s, 'N', 'Y');
+  s.press(AltS).press(F5);  // keys are off until the next tick
+  EXPECT_EQ(s.device().tunes.size(), 2u);
+  EXPECT_EQ(s.text(21, 3, 1), "\x18");  // no side screen
+  s.wait(1.1).press(F5);
+  EXPECT_EQ(s.text(21, 30, 18), "DISPLAY WAS/COUNTY") << s.dump();
+  EXPECT_EQ(s.text(23, 20, 39), ">> OPTION NOT AVAILABLE THIS VERSION <<");
+  s.enter();
+  EXPECT_EQ(s.text(21, 3, 1), "\x18");
+}
+
+TEST(LogScreenKeys, PressesDuringATickRunOnceAfterIt) {
+  Scenario s;
+  startProfiled(s, 'N', 'N');
+  s.queueWait(1.1).queue(F3).queue(F3).queue(F3).run();
+  EXPECT_EQ(s.text(19, 52, 11), "10-10 > ON ");  // three presses, one toggle
+  EXPECT_NE(s.text(2, 12, 7), "       ");        // and the tick ran
+}
+
+TEST(LogScreenKeys, ClockTicksOncePerSecond) {
+  Scenario s;
+  startProfiled(s, 'N', 'N');
+  s.wait(1.1);
+  EXPECT_EQ(s.text(2, 49, 22), "UTC TIME IS > 12:00:01");
+  const std::string first = s.row(2);
+  s.wait(1.1);
+  EXPECT_NE(s.row(2), first);
+  EXPECT_EQ(s.program().ClockTime, "12:00:02");
+}
+
+TEST(LogScreenKeys, PlaceholderScreensReturnToTheRepaintedLogScreen) {
+  Scenario s;
+  startProfiled(s, 'N', 'N');
+  s.press(F8);
+  EXPECT_EQ(s.text(21, 25, 28), "--- CALLSIGN INFORMATION ---");
+  s.enter();
+  EXPECT_EQ(s.text(23, 3, 10), "F1-> CHECK");
+  s.wait(1.1).press(F7);
+  EXPECT_EQ(s.text(21, 25, 28), "--- OPERATOR INFORMATION ---");
+  s.line("6").line("");  // unknown answers show the menu again
+  EXPECT_EQ(s.text(21, 25, 28), "--- OPERATOR INFORMATION ---");
+  s.line("3");
+  EXPECT_EQ(s.text(23, 20, 39), ">> OPTION NOT AVAILABLE THIS VERSION <<");
+  s.enter();
+  EXPECT_EQ(s.text(23, 3, 10), "F1-> CHECK");
+  s.press(F1);  // the keys are on again
+  EXPECT_EQ(s.text(19, 3, 11), "CHECK > OFF");
+}
+
+TEST(LogScreenKeys, EscClosesTheFilesAndClearsTheScreen) {
+  Scenario s;
+  startProfiled(s, 'N', 'N');
+  s.press(Esc);
+  EXPECT_TRUE(s.finished());
+  EXPECT_FALSE(s.program().loga.isOpen());
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.row(r), std::string(80, ' '));
+  EXPECT_EQ(s.cell(1, 1).bg, 0);
+  EXPECT_EQ(s.cell(1, 1).fg, 7);
+}
+
+}  // namespace qsopad::test
