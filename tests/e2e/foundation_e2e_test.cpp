@@ -1,0 +1,111 @@
+// The real binary in tmux: a first run as a new user makes it, the keys of
+// the log screen, a placeholder screen, and the way out.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "support/scenario.h"
+#include "support/tmux.h"
+
+namespace qsopad::test {
+
+namespace {
+std::string firstLine(const std::string& text, const std::string& containing) {
+  size_t at = text.find(containing);
+  if (at == std::string::npos) return {};
+  size_t start = text.rfind('\n', at);
+  start = start == std::string::npos ? 0 : start + 1;
+  return text.substr(start, text.find('\n', at) - start);
+}
+}  // namespace
+
+TEST(EndToEnd, FirstRunKeysAndExitRestoreTheShell) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxSession t;
+  t.start(QSOPAD_BINARY, dir.str());
+  ASSERT_TRUE(t.waitFor("ENTER THE DRIVE THAT SAVE FILES WILL BE ON")) << t.capture();
+  t.sendKeys("c Enter");
+  ASSERT_TRUE(t.waitFor("ENTER PATH TO DIRECTORY.")) << t.capture();
+  t.sendKeys("\\logs\\", true);
+  t.sendKeys("Enter");
+  ASSERT_TRUE(t.waitFor("<- CORRECT ?")) << t.capture();
+  t.sendKeys("y Enter");
+  ASSERT_TRUE(t.waitFor("DO YOU HAVE A COLOR MONITOR ?")) << t.capture();
+  t.sendKeys("y Enter");
+  ASSERT_TRUE(t.waitFor("DRIVE SET TO > C:\\LOGS\\")) << t.capture();
+  ASSERT_TRUE(t.waitFor("UTC TIME IS > ", 3)) << t.capture();
+
+  const std::string screen = t.capture();
+  EXPECT_NE(screen.find("\u2191 -> STATION INFO.   \u2193 -> LOG QSO"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::string(80, '~')), std::string::npos);
+  // Colours: the title band yellow on blue, the contact panel black on brown.
+  const std::string coloured = t.capture(true);
+  EXPECT_NE(coloured.find("\x1b[93m\x1b[44m"), std::string::npos) << coloured.substr(0, 300);
+
+  // The clock moves.
+  const std::string clock1 = firstLine(t.capture(), "UTC TIME IS > ");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  EXPECT_NE(firstLine(t.capture(), "UTC TIME IS > "), clock1);
+
+  t.sendKeys("F1");
+  EXPECT_TRUE(t.waitFor("CHECK > ON ")) << t.capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  t.sendKeys("C-s");
+  EXPECT_TRUE(t.waitFor("SOUND > ON")) << t.capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  t.sendKeys("M-s");  // from a profile never set up the first toggle gives N
+  EXPECT_TRUE(t.waitFor("SPLIT > OFF")) << t.capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  t.sendKeys("F8");
+  EXPECT_TRUE(t.waitFor(">> OPTION NOT AVAILABLE THIS VERSION <<")) << t.capture();
+  t.sendKeys("Enter");
+  EXPECT_TRUE(t.waitFor("F6-> SRCH. QSO")) << t.capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  t.sendKeys("Escape");
+  EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
+  EXPECT_EQ(readFile(dir.path() / "DEFALT.DRV"), "C:\\LOGS\\" + std::string(24, ' '));
+  EXPECT_EQ(readFile(dir.path() / "LOGS" / "DataSet.dat").size(), 315u);
+}
+
+TEST(EndToEnd, SignalsRestoreTheTerminal) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  for (int sig : {SIGTERM, SIGHUP}) {
+    TempDir dir;
+    writeFile(dir.path() / "DEFALT.DRV", "C:" + std::string(30, ' '));
+    std::string station(315, '\0');
+    station[129] = 'N';
+    writeFile(dir.path() / "DataSet.dat", station);
+    TmuxSession t;
+    t.start(QSOPAD_BINARY, dir.str());
+    ASSERT_TRUE(t.waitFor("DRIVE SET TO > C:")) << t.capture();
+    // The program is the shell's child in the pane.
+    const std::string pid = [&] {
+      FILE* p = popen(("pgrep -P " + std::to_string(t.panePid()) + " qsopad").c_str(), "r");
+      char buf[32] = {0};
+      if (p) {
+        if (!fgets(buf, sizeof buf, p)) buf[0] = 0;
+        pclose(p);
+      }
+      return std::string(buf);
+    }();
+    ASSERT_FALSE(pid.empty());
+    kill(std::stoi(pid), sig);
+    EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=" + std::to_string(128 + sig))) << t.capture();
+    EXPECT_EQ(t.capture().find("DRIVE SET TO"), std::string::npos);  // the alternate screen is gone
+    EXPECT_EQ(readFile(dir.path() / "DataSet.dat"), station);
+  }
+}
+
+TEST(EndToEnd, WithoutATerminalItSaysSoAndFails) {
+  const int rc = std::system((std::string(QSOPAD_BINARY) + " </dev/null >/dev/null 2>/tmp/qsopad-notty.txt").c_str());
+  EXPECT_NE(WEXITSTATUS(rc), 0);
+  EXPECT_NE(readFile("/tmp/qsopad-notty.txt").find("needs a terminal"), std::string::npos);
+}
+
+}  // namespace qsopad::test

@@ -1,0 +1,70 @@
+#include "support/tmux.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+namespace qsopad::test {
+
+namespace {
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+}  // namespace
+
+TmuxSession::TmuxSession() {
+  static std::mt19937 rng{std::random_device{}()};
+  socket_ = "qsopad-e2e-" + std::to_string(getpid()) + "-" + std::to_string(rng() % 1000000);
+}
+
+TmuxSession::~TmuxSession() { tmux("kill-server >/dev/null 2>&1"); }
+
+bool TmuxSession::available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+std::string TmuxSession::tmux(const std::string& args) const {
+  return run("tmux -L " + socket_ + " -f /dev/null " + args);
+}
+
+void TmuxSession::start(const std::string& cmd, const std::string& cwd) {
+  tmux("new-session -d -x 80 -y 25 -c " + quote(cwd) + " " +
+       quote("env TERM=tmux-256color LANG=C.UTF-8 " + cmd + "; echo QSOPAD-EXIT=$?; sleep 60"));
+  tmux("set-option -s escape-time 10");
+}
+
+void TmuxSession::sendKeys(const std::string& keys, bool literal) {
+  tmux("send-keys " + std::string(literal ? "-l " : "") + (literal ? quote(keys) : keys));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+std::string TmuxSession::capture(bool withColours) const {
+  return tmux(std::string("capture-pane -p ") + (withColours ? "-e " : ""));
+}
+
+bool TmuxSession::waitFor(const std::string& text, double seconds) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (capture().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+int TmuxSession::panePid() const { return std::atoi(tmux("display-message -p '#{pane_pid}'").c_str()); }
+
+}  // namespace qsopad::test

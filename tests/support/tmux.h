@@ -1,0 +1,31 @@
+// End-to-end tests: the real binary in a private tmux server, 80 x 25.
+#pragma once
+#include <string>
+
+namespace qsopad::test {
+
+class TmuxSession {
+ public:
+  TmuxSession();
+  ~TmuxSession();  // kills the private server
+
+  static bool available();
+
+  // Starts `cmd` through the shell in `cwd` (TERM=tmux-256color).
+  void start(const std::string& cmd, const std::string& cwd);
+  // Keys as tmux send-keys names them ("Enter", "F1", "C-s", "M-s", "Escape")
+  // or literal text with `literal`.
+  void sendKeys(const std::string& keys, bool literal = false);
+  // The pane's text (with -e: escape sequences for the colours).
+  std::string capture(bool withColours = false) const;
+  // Waits until the pane shows `text`; false after `seconds`.
+  bool waitFor(const std::string& text, double seconds = 5.0) const;
+  // The pid of the program in the pane.
+  int panePid() const;
+
+ private:
+  std::string tmux(const std::string& args) const;
+  std::string socket_;
+};
+
+}  // namespace qsopad::test
