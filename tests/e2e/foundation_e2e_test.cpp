@@ -109,3 +109,25 @@ TEST(EndToEnd, WithoutATerminalItSaysSoAndFails) {
 }
 
 }  // namespace qsopad::test
+
+namespace qsopad::test {
+
+TEST(EndToEnd, Utf8TypedInTheTerminalIsStoredInTheCodePage) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxSession t;
+  t.start(QSOPAD_BINARY, dir.str());
+  ASSERT_TRUE(t.waitFor("INCLUDE THE COLON")) << t.capture();
+  t.sendKeys("c Enter");
+  ASSERT_TRUE(t.waitFor("ENTER PATH TO DIRECTORY.")) << t.capture();
+  t.sendKeys("\\caf\u00e9\u20ac\\", true);  // the euro sign has no place in the code page
+  t.sendKeys("Enter");
+  ASSERT_TRUE(t.waitFor("IS -> C:\\CAF\u00e9\\ <- CORRECT ?")) << t.capture();
+  t.sendKeys("Enter");
+  ASSERT_TRUE(t.waitFor("COLOR MONITOR")) << t.capture();
+  EXPECT_EQ(readFile(dir.path() / "DEFALT.DRV").substr(0, 9), "C:\\CAF\x82\\ ");
+  t.sendKeys("C-c");
+  EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=130")) << t.capture();
+}
+
+}  // namespace qsopad::test

@@ -134,3 +134,37 @@ TEST(LaterStart, ASecondRunOnTheSameDirectoryIsRefused) {
 }
 
 }  // namespace qsopad::test
+
+namespace qsopad::test {
+
+TEST(BadInput, LongLinesCommasControlAndNonAsciiAtTheQuestions) {
+  Scenario s;
+  s.start();
+  s.line(std::string(400, 'q'));  // Q: a drive letter, the rest dropped
+  s.line("\\a,b\\\x01\x02");        // commas are part of a path; control keys are not typed
+  EXPECT_NE(s.row(12).find("IS -> Q:\\A,B\\ <- CORRECT ?"), std::string::npos) << s.dump();
+  s.line("n");
+  s.line("\\\x82t\x82\\");  // CP437 letters stay as typed
+  s.line("y");
+  s.line(std::string(300, ','));  // the colour question: no Y or N, asked again
+  s.line("\x82");
+  s.line("y");
+  EXPECT_EQ(s.program().DataPath, "Q:\\\x82T\x82\\");
+  EXPECT_EQ(s.file("DEFALT.DRV").size(), 32u);
+  EXPECT_EQ(s.file("Q/\x82T\x82/DataSet.dat").size(), 315u);
+}
+
+TEST(BadInput, LogFileThatIsNotWholeRecordsShowsWhatItHolds) {
+  std::string station(315, '\0');
+  station[129] = 'N';
+  std::string log(400, '\0');  // one record and a half: counts as 2
+  log.replace(0, 5, "K1ABC");
+  log.replace(266, 5, "W2XYZ");
+  Scenario s;
+  s.withDrive("C:").withFile("DataSet.dat", station).withFile("Loga.dat", log).start();
+  EXPECT_EQ(s.text(19, 30, 18), "DISK ENTRIES >  2 ");
+  EXPECT_EQ(s.text(9, 14, 5), "W2XYZ");  // the rest of record 2 reads as zero bytes
+  EXPECT_EQ(s.file("Loga.dat"), log);
+}
+
+}  // namespace qsopad::test
