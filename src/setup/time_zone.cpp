@@ -24,7 +24,7 @@ const Zone kZones[] = {
 // would show hours outside 0-23; half-hour zones cannot be stored at all.
 constexpr double kMaxOffset = 24;
 
-// The hours for "OTHER". Not a number: "Redo from start" and read again; a
+// The hours for "OTHER". Not a number: the console's redo and read again; a
 // fraction or more than a day: the question is drawn again.
 int otherHours(Program& p) {
   for (;;) {
@@ -32,7 +32,7 @@ int otherHours(Program& p) {
     p.con.locate(10, 15);
     std::optional<double> hours;
     while (!(hours = parseInputNumber(p.con.inputText("ENTER HOURS + OR - UTC ? ", false))))
-      p.con.printLine("Redo from start");
+      p.con.printLine(Console::kRedoFromStart);
     if (*hours == std::trunc(*hours) && std::fabs(*hours) <= kMaxOffset) return static_cast<int>(*hours);
   }
 }

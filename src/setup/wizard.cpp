@@ -112,7 +112,8 @@ void runSteps(Program& p, std::span<const Step> steps) {
 void timeZoneQuestion(Program& p) {
   p.con.cls();
   p.con.locate(10, 5);
-  const std::string answer = upper(p.con.lineInput("DO YOU NEED TO ENTER TIME-ZONE INFORMATION (PRESS ENTER TO SKIP) ? "));
+  const std::string answer =
+      upper(p.con.lineInput("DO YOU NEED TO ENTER TIME-ZONE INFORMATION (PRESS ENTER TO SKIP) ? "));
   if (answer.substr(0, 1) == "Y") timeZoneEntry(p);
 }
 

@@ -37,7 +37,7 @@ TEST(UtcTexts, DayMonthAndYearEnds) {
       {"06-15-1989", "12:00:00", 24, "06-16-89", "12:00:00"},
       {"06-15-1989", "12:00:00", -24, "06-14-89", "12:00:00"},
   };
-  for (const UtcCase& c : cases) {
+  for (const UtcCase &c : cases) {
     const UtcTexts t = utcTexts(c.date, c.time, c.offset);
     EXPECT_EQ(t.date, c.utcDate) << c.date << " " << c.time << " " << c.offset;
     EXPECT_EQ(t.time, c.utcTime) << c.date << " " << c.time << " " << c.offset;

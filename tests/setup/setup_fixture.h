@@ -9,9 +9,7 @@
 
 namespace qsopad::test {
 
-inline std::string bytesOf(const StationRecord& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
+inline std::string bytesOf(const StationRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
 
 // A profile as an earlier setup left it, 6 m slots filled by hand.
 inline StationRecord storedProfile() {

@@ -87,11 +87,11 @@ TEST(SetupWizard, EnterThroughoutKeepsTheProfile) {
   StationRecord empty{};
   setText(empty.ColorDisplay, "Y");
   StationRecord blanks = empty;
-  for (auto field : {std::span<char>(blanks.CallSign), std::span<char>(blanks.OwnerName), std::span<char>(blanks.Street),
-                     std::span<char>(blanks.City), std::span<char>(blanks.StateOrCountry),
-                     std::span<char>(blanks.ZipCode), std::span<char>(blanks.HfTransceiver),
-                     std::span<char>(blanks.VhfTransceiver), std::span<char>(blanks.HfPower),
-                     std::span<char>(blanks.VhfPower)})
+  for (auto field :
+       {std::span<char>(blanks.CallSign), std::span<char>(blanks.OwnerName), std::span<char>(blanks.Street),
+        std::span<char>(blanks.City), std::span<char>(blanks.StateOrCountry), std::span<char>(blanks.ZipCode),
+        std::span<char>(blanks.HfTransceiver), std::span<char>(blanks.VhfTransceiver), std::span<char>(blanks.HfPower),
+        std::span<char>(blanks.VhfPower)})
     std::fill(field.begin(), field.end(), ' ');
   for (int slot = 1; slot <= StationRecord::kSlots; ++slot) {
     if (slot == 10) continue;
@@ -173,12 +173,8 @@ TEST(StoreAnswer, CutPaddedKeptOrBlanked) {
     bool toUpper;
     std::string after;
   } cases[] = {
-      {"OLD  ", "new", true, "NEW  "},
-      {"OLD  ", "new", false, "new  "},
-      {"OLD  ", "longer than five", true, "LONGE"},
-      {"OLD  ", "", true, "OLD  "},
-      {"old  ", "", true, "old  "},
-      {std::string(5, '\0'), "", true, "     "},
+      {"OLD  ", "new", true, "NEW  "}, {"OLD  ", "new", false, "new  "}, {"OLD  ", "longer than five", true, "LONGE"},
+      {"OLD  ", "", true, "OLD  "},    {"old  ", "", true, "old  "},     {std::string(5, '\0'), "", true, "     "},
       {"OLD  ", " ", true, "     "},
   };
   for (const auto& c : cases) {
