@@ -38,6 +38,8 @@ TEST(EndToEnd, FirstRunKeysAndExitRestoreTheShell) {
   t.sendKeys("y Enter");
   ASSERT_TRUE(t.waitFor("DO YOU HAVE A COLOR MONITOR ?")) << t.capture();
   t.sendKeys("y Enter");
+  ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
+  t.sendKeys("Enter");
   ASSERT_TRUE(t.waitFor("DRIVE SET TO > C:\\LOGS\\")) << t.capture();
   ASSERT_TRUE(t.waitFor("UTC TIME IS > ", 3)) << t.capture();
 
@@ -83,6 +85,8 @@ TEST(EndToEnd, SignalsRestoreTheTerminal) {
     writeFile(dir.path() / "DataSet.dat", station);
     TmuxSession t;
     t.start(QSOPAD_BINARY, dir.str());
+    ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
+    t.sendKeys("Enter");
     ASSERT_TRUE(t.waitFor("DRIVE SET TO > C:")) << t.capture();
     // The program is the shell's child in the pane.
     const std::string pid = [&] {

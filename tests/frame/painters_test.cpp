@@ -50,7 +50,8 @@ void startWithLog(Scenario& s, char colour, int contacts) {
       .withFile("LOGS/DataSet.dat", std::string(reinterpret_cast<const char*>(&st), sizeof st))
       .withFile("LOGS/ScrDat.dat", std::string(reinterpret_cast<const char*>(&op), sizeof op))
       .withFile("LOGS/Loga.dat", log)
-      .start();
+      .start()
+      .enter();  // skips the setup
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(FirstStart, DriveAnswers) {
 
 TEST(FirstStart, PathWithoutBackslashIsUsedAsTyped) {
   Scenario s;
-  s.start().line("c").line("logs").line("y").line("n");
+  s.start().line("c").line("logs").line("y").line("n").enter();
   EXPECT_TRUE(s.exists("LOGSDataSet.dat"));
   EXPECT_TRUE(s.exists("LOGSLoga.dat"));
 }
@@ -91,7 +91,7 @@ TEST(LaterStart, AsksNothingAndReadsTheDriveRecord) {
   std::string station(315, '\0');
   station[129] = 'N';
   Scenario s;
-  s.withDrive("B:").withFile("B/DataSet.dat", station).start();
+  s.withDrive("B:").withFile("B/DataSet.dat", station).start().enter();
   EXPECT_EQ(s.program().DataPath, "B:");
   EXPECT_EQ(s.text(18, 30, 17), "DRIVE SET TO > B:") << s.dump();
   EXPECT_EQ(s.file("B/DataSet.dat"), station);  // nothing written
@@ -105,7 +105,9 @@ TEST(LaterStart, DriveRecordThatIsNotOneRecordIsAskedAgain) {
     s.line("a").line("y");
     const std::string drv = s.file("DEFALT.DRV");
     EXPECT_EQ(drv.substr(0, 32), drivePadded("A:"));
-    if (content.size() == 64) EXPECT_EQ(drv.substr(32), std::string(32, ' '));  // the rest stays
+    if (content.size() == 64) {
+      EXPECT_EQ(drv.substr(32), std::string(32, ' '));  // the rest stays
+    }
   }
 }
 
@@ -161,7 +163,7 @@ TEST(BadInput, LogFileThatIsNotWholeRecordsShowsWhatItHolds) {
   log.replace(0, 5, "K1ABC");
   log.replace(266, 5, "W2XYZ");
   Scenario s;
-  s.withDrive("C:").withFile("DataSet.dat", station).withFile("Loga.dat", log).start();
+  s.withDrive("C:").withFile("DataSet.dat", station).withFile("Loga.dat", log).start().enter();
   EXPECT_EQ(s.text(19, 30, 18), "DISK ENTRIES >  2 ");
   EXPECT_EQ(s.text(9, 14, 5), "W2XYZ");  // the rest of record 2 reads as zero bytes
   EXPECT_EQ(s.file("Loga.dat"), log);

@@ -13,7 +13,8 @@ void startProfiled(Scenario& s, char split, char sound) {
   st.SoundEffects[0] = sound;
   s.withDrive("C:\\LOGS\\")
       .withFile("LOGS/DataSet.dat", std::string(reinterpret_cast<const char*>(&st), sizeof st))
-      .start();
+      .start()
+      .enter();  // skips the setup
 }
 }  // namespace
 

@@ -120,6 +120,7 @@ Scenario& Scenario::firstStart(const std::string& colour, const std::string& pat
   line(path);
   line("y");
   line(colour);
+  enter();  // the welcome screen's setup question: skipped
   return *this;
 }
 
@@ -133,6 +134,7 @@ void Scenario::settle() {
 }
 
 Scenario& Scenario::type(const std::string& text) {
+  // Nothing to play: handing the turn over would end the script.
   if (text.empty()) return *this;
   device_.pushText(text);
   settle();

@@ -68,7 +68,7 @@ class Scenario {
   // Starts the program and runs it until it first waits for the operator.
   Scenario& start();
   // Runs the whole first start: drive C: path \LOGS\ (or `path`), confirmed,
-  // and the colour answer.
+  // the colour answer, and ENTER at the welcome screen's setup question.
   Scenario& firstStart(const std::string& colour = "Y", const std::string& path = "\\LOGS\\");
 
   Scenario& type(const std::string& text);

@@ -30,15 +30,19 @@ std::string quote(const std::string& s) {
 
 TmuxSession::TmuxSession() {
   static std::mt19937 rng{std::random_device{}()};
-  socket_ = "qsopad-e2e-" + std::to_string(getpid()) + "-" + std::to_string(rng() % 1000000);
+  // A socket of our own, removed afterwards (kill-server leaves it behind).
+  socket_ = "/tmp/qsopad-e2e-" + std::to_string(getpid()) + "-" + std::to_string(rng() % 1000000) + ".sock";
 }
 
-TmuxSession::~TmuxSession() { tmux("kill-server >/dev/null 2>&1"); }
+TmuxSession::~TmuxSession() {
+  tmux("kill-server >/dev/null 2>&1");
+  unlink(socket_.c_str());
+}
 
 bool TmuxSession::available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 std::string TmuxSession::tmux(const std::string& args) const {
-  return run("tmux -L " + socket_ + " -f /dev/null " + args);
+  return run("tmux -S " + socket_ + " -f /dev/null " + args);
 }
 
 void TmuxSession::start(const std::string& cmd, const std::string& cwd) {
@@ -56,7 +60,10 @@ std::string TmuxSession::capture(bool withColours) const {
   return tmux(std::string("capture-pane -p ") + (withColours ? "-e " : ""));
 }
 
-bool TmuxSession::waitFor(const std::string& text, double seconds) const {
+bool TmuxSession::waitFor(const std::string& wanted, double seconds) const {
+  // The capture drops the blanks that end a row; so are those of the text.
+  std::string text = wanted;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
     if (capture().find(text) != std::string::npos) return true;

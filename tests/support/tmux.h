@@ -16,9 +16,11 @@ class TmuxSession {
   // Keys as tmux send-keys names them ("Enter", "F1", "C-s", "M-s", "Escape")
   // or literal text with `literal`.
   void sendKeys(const std::string& keys, bool literal = false);
+  // One key by its tmux name.
+  void press(const std::string& keyName) { sendKeys(keyName); }
   // The pane's text (with -e: escape sequences for the colours).
   std::string capture(bool withColours = false) const;
-  // Waits until the pane shows `text`; false after `seconds`.
+  // Waits until the pane shows `text` (its ending blanks aside); false after `seconds`.
   bool waitFor(const std::string& text, double seconds = 5.0) const;
   // The pid of the program in the pane.
   int panePid() const;

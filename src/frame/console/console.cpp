@@ -204,7 +204,7 @@ std::string Console::inputText(std::string_view prompt, bool questionMark) {
     const std::string line = lineInput(shown);
     auto items = splitInputItems(line);
     if (items.size() == 1 && items[0].find('\x01') == std::string::npos) return items[0];
-    printLine("Redo from start");
+    printLine(kRedoFromStart);
   }
 }
 
@@ -219,7 +219,7 @@ long Console::inputInteger(std::string_view prompt, bool questionMark) {
         if (r >= -32768 && r <= 32767) return static_cast<long>(r);
       }
     }
-    printLine("Redo from start");
+    printLine(kRedoFromStart);
   }
 }
 

@@ -28,6 +28,8 @@ class Console {
  public:
   static constexpr size_t kMaxLine = 255;  // longest line the line input takes
   static constexpr int64_t kIdleSliceMs = 50;
+  // What the item reader answers to an item it cannot take.
+  static constexpr std::string_view kRedoFromStart = "Redo from start";
 
   explicit Console(Device& device);
 
