@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "frame/colour_question.h"
 #include "frame/drive_question.h"
 #include "frame/function_keys.h"
 #include "frame/painters.h"
@@ -57,12 +58,9 @@ void colourQuestion(Program& p) {
       p.ColorSwitch = std::string(1, c);
       return;
     }
-    p.con.locate(12, 20);
-    const std::string answer = upper(p.con.lineInput("DO YOU HAVE A COLOR MONITOR ? ")).substr(0, 1);
+    const std::string answer = askColourMonitor(p);
     if (answer == "Y" || answer == "N") {
-      p.ColorSwitch = answer;
-      p.station.ColorDisplay[0] = answer[0];
-      p.dataSet.write(1, p.station);
+      storeColourAnswer(p, answer);
       return;
     }
   }

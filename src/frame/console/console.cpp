@@ -262,7 +262,7 @@ int64_t secondsOf(const WallTime& t) {
   return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 bool validDate(const WallTime& t) {
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.year < 1980 || t.year > 2099) return false;
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.year < 1900 || t.year > 2099) return false;
   int y, m, d;
   civilFromDays(daysFromCivil(t.year, t.month, t.day), y, m, d);
   return d == t.day && m == t.month;
