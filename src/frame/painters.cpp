@@ -20,12 +20,6 @@ void label(Program& p, int row, int col, int fg, int bg, std::string_view text) 
   p.at(row, col, text);
 }
 
-// The state texts of row 7: "ON " for "Y", "OFF" for "N", nothing else.
-void yesNoState(Program& p, int col, std::string_view name, char value) {
-  if (value != 'Y' && value != 'N') return;
-  label(p, 7, col, 14, 2, std::string(name) + (value == 'Y' ? "ON " : "OFF"));
-}
-
 int shownLogNumber(const Program& p) {
   if (!p.SearchChoice.empty()) return p.ScanLogNo;
   return p.EditLogNumber == 0 ? p.LastLogNumber : p.EditLogNumber;
@@ -91,13 +85,18 @@ void contactArea(Program& p) {
 
 }  // namespace
 
+void yesNoState(Program& p, int col, std::string_view name, char value) {
+  if (value != 'Y' && value != 'N') return;
+  label(p, 7, col, 14, 2, std::string(name) + (value == 'Y' ? "ON " : "OFF"));
+}
+
 void contactPanelPainter(Program& p, const std::string switches[4], int logNumber) {
   label(p, 3, 1, 0, 2, kTildes);
   label(p, 8, 1, 0, 6, kTildes);
   label(p, 20, 1, 0, 3, kTildes);
   contactArea(p);
-  yesNoState(p, 66, "SOUND > ", p.station.SoundEffects[0]);
-  yesNoState(p, 3, "SPLIT > ", p.station.SplitEntry[0]);
+  yesNoState(p, kSoundColumn, kSoundLabel, p.station.SoundEffects[0]);
+  yesNoState(p, kSplitColumn, kSplitLabel, p.station.SplitEntry[0]);
   label(p, 19, 3, 11, 6, "CHECK > " + switches[0]);
   label(p, 19, 17, 11, 6, "WAS > " + switches[1]);
   label(p, 19, 52, 11, 6, "10-10 > " + switches[2]);

@@ -22,6 +22,11 @@ void stationPanelPainter(Program& p);
 // counters, the date, time and ten/ten boxes and the drive line.
 void contactPanelPainter(Program& p, const std::string switches[4], int logNumber);
 
+// Row 7's split and sound states: "ON " for "Y", "OFF" for "N", nothing else.
+void yesNoState(Program& p, int col, std::string_view name, char value);
+inline constexpr std::string_view kSoundLabel = "SOUND > ", kSplitLabel = "SPLIT > ";
+inline constexpr int kSoundColumn = 66, kSplitColumn = 3;
+
 // The clock line's text as printed at row 2, column 12.
 std::string clockLineText(const Program& p);
 

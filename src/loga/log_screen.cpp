@@ -29,20 +29,19 @@ void start(Program& p) {
   p.CountySwitch = defaults[3];
 }
 
+// The toggles change the buffer only; the file keeps the stored defaults.
 void toggleSound(Program& p) {
   char& v = p.station.SoundEffects[0];
   v = v == 'Y' ? 'N' : 'Y';
   p.con.window(3, 8);
-  p.colors(14, 2);
-  p.at(7, 66, v == 'Y' ? "SOUND > ON " : "SOUND > OFF");
+  yesNoState(p, kSoundColumn, kSoundLabel, v);
 }
 
 void toggleSplit(Program& p) {
   char& v = p.station.SplitEntry[0];
   v = v == 'N' ? 'Y' : 'N';
   p.con.window(3, 8);
-  p.colors(14, 2);
-  p.at(7, 3, v == 'Y' ? "SPLIT > ON " : "SPLIT > OFF");
+  yesNoState(p, kSplitColumn, kSplitLabel, v);
 }
 
 // Up arrow, and a non-current contact asked for in the time-change menu.
