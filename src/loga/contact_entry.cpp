@@ -7,6 +7,7 @@
 #include "loga/record_limits.h"
 #include "loga/station_editor.h"
 #include "loga/tunes.h"
+#include "setup/clock.h"
 
 namespace qsopad {
 
@@ -21,6 +22,12 @@ char split(const Program& p) { return p.station.SplitEntry[0]; }
 // taken over from the previous contact.
 void startContact(Program& p) {
   LogRecord& log = p.log;
+  // Begun before the clock's first tick: the time now, not an empty stamp.
+  if (p.ClockDate.empty() && p.NonCurrentFlag != 1) {
+    const UtcTexts now = utcTexts(p.con.date(), p.con.time(), p.station.UtcOffsetHours.get());
+    p.ClockDate = now.date;
+    p.ClockTime = now.time;
+  }
   setText(log.Date, p.ClockDate);
   setText(log.UtcTime, p.ClockTime);
   setText(log.Comments, "");

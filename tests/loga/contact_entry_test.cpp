@@ -135,6 +135,18 @@ TEST(ContactEntry, FirstContactsOfANewLog) {
   EXPECT_EQ(recordOf<LogRecord>(log, 2).OperatingRecordNumber.get(), 2);
 }
 
+TEST(ContactEntry, ContactBegunBeforeTheFirstTickIsStampedAllTheSame) {
+  Scenario s;
+  Station st = onTwenty();
+  st.station.UtcOffsetHours.set(5);
+  s.withDrive("C:\\LOGS\\").withFile("LOGS/DataSet.dat", bytesOf(st.station));
+  s.start().press(Down);
+  enters(s, kNewContactLines);
+  const auto stored = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 1);
+  EXPECT_EQ(getText(stored.Date), "06-15-89");
+  EXPECT_EQ(getText(stored.UtcTime), "17:00:00");
+}
+
 TEST(ContactEntry, ProfileNeverSetUpMakesNoSetUp) {
   Scenario s;
   Station st;
