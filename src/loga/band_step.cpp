@@ -45,12 +45,16 @@ double frequencyValue(std::string_view text) {
   // neither a "+" nor the BASIC "D" exponent.
   if (number[0] == '+') number.erase(0, 1);
   for (char& c : number)
-    if (c == 'D' || c == 'd') c = 'E';
+    if (c == 'D' || c == 'd' || c == 'e') c = 'E';
   double value = 0;
-  const auto [end, err] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (err == std::errc::result_out_of_range) return number.find('-') == 0 ? -1e308 : 1e308;
-  (void)end;
-  return err == std::errc() ? value : 0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too small is nothing; too large lies beyond every band.
+    const size_t e = number.find('E');
+    if (e != std::string::npos && number[e + 1] == '-') return 0;
+    return number[0] == '-' ? -1e308 : 1e308;
+  }
+  return result.ec == std::errc() ? value : 0;
 }
 
 const BandRow* bandFor(double mhz) {

@@ -41,7 +41,7 @@ TEST(FrequencyValue, TakesTheLongestLeadingNumber) {
       {"+3.6", 3.6},       {"-3.6", -3.6},       {"1.4E1", 14},  {"1.4e+1", 14},      {"14D-1", 1.4},
       {"14.2E", 14.2},     {"14.2E+", 14.2},     {"14.2MHZ", 14.2}, {"14.2.1", 14.2},  {"14 .2", 14},
       {"", 0},             {"       ", 0},       {"ABC", 0},     {"-", 0},            {".", 0},
-      {"E5", 0},           {std::string_view("\0\0\0\0\0\0\0", 7), 0},
+      {"E5", 0},           {"1e-999", 0},           {std::string_view("\0\0\0\0\0\0\0", 7), 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(frequencyValue(c.text), c.value) << '"' << c.text << '"';
   // Too large for a double: lies in no band rather than failing.
