@@ -1,14 +1,6 @@
-// The logbook's screens that the log screen's keys lead to.
+// The logbook's screens that the log screen's keys lead to: Down arrow a
+// new contact, PgDn the edit menu, Up arrow the station information editor.
 #pragma once
-#include "frame/program.h"
-
-namespace qsopad {
-
-// Down arrow: a new contact, field by field, stored as the next log entry.
-void enterContact(Program& p);
-// PgDn: the edit menu (edit or delete a stored contact).
-void editMenu(Program& p);
-// Up arrow: the station information editor.
-void stationInfoEditor(Program& p);
-
-}  // namespace qsopad
+#include "loga/contact_entry.h"
+#include "loga/edit_menu.h"
+#include "loga/station_editor.h"

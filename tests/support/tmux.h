@@ -16,6 +16,8 @@ class TmuxSession {
   // Keys as tmux send-keys names them ("Enter", "F1", "C-s", "M-s", "Escape")
   // or literal text with `literal`.
   void sendKeys(const std::string& keys, bool literal = false);
+  // Text typed as it stands.
+  void type(const std::string& text) { sendKeys(text, true); }
   // One key by its tmux name.
   void press(const std::string& keyName) { sendKeys(keyName); }
   // The pane's text (with -e: escape sequences for the colours).

@@ -223,6 +223,12 @@ long Console::inputInteger(std::string_view prompt, bool questionMark) {
   }
 }
 
+void Console::pause(int64_t ms) {
+  present(false);
+  device_.pause(ms);
+  step();
+}
+
 // ---- sound and printer --------------------------------------------------
 
 void Console::play(std::string_view sequence, std::string_view sub) {

@@ -62,6 +62,10 @@ class Console {
   // A whole number in -32768..32767 (an empty answer is 0).
   long inputInteger(std::string_view prompt, bool questionMark);
 
+  // Shows the screen and holds still for `ms` milliseconds (a notice the
+  // operator should see); keys typed meanwhile wait their turn.
+  void pause(int64_t ms);
+
   // Plays a note sequence to its end; "X" in it plays `sub`.
   void play(std::string_view sequence, std::string_view sub = {});
   NoteParser& noteParser() { return notes_; }

@@ -50,6 +50,10 @@ class Device {
 
   // The number of a signal that asks the program to end, or 0.
   virtual int pendingSignal() { return 0; }
+
+  // Holds the program still for a moment, keys typed meanwhile kept for
+  // later. A device without an operator to show it to need not wait.
+  virtual void pause(int64_t ms) { (void)ms; }
 };
 
 }  // namespace qsopad

@@ -192,4 +192,10 @@ void TerminalDevice::playNotes(const std::vector<Note>& notes) {
 
 int TerminalDevice::pendingSignal() { return gSignal; }
 
+void TerminalDevice::pause(int64_t ms) {
+  // Keys stay in the terminal's queue; a signal cuts the pause short.
+  const int64_t until = monotonicMs() + ms;
+  while (!gSignal && monotonicMs() < until) napms(static_cast<int>(std::min<int64_t>(until - monotonicMs(), 50)));
+}
+
 }  // namespace qsopad

@@ -25,6 +25,7 @@ class TerminalDevice : public Device {
   void playNotes(const std::vector<Note>& notes) override;
   PrinterPort& printer() override { return printer_; }
   int pendingSignal() override;
+  void pause(int64_t ms) override;
 
   // Restores the terminal now (also done by the destructor).
   void shutdown();

@@ -1,0 +1,99 @@
+#include "loga/contact_entry.h"
+
+#include "frame/painters.h"
+#include "loga/band_step.h"
+#include "loga/field_steps.h"
+#include "loga/notices.h"
+#include "loga/record_limits.h"
+#include "loga/station_editor.h"
+#include "loga/tunes.h"
+#include "setup/clock.h"
+
+namespace qsopad {
+
+namespace {
+
+// Long enough for the operator to see the contact was taken.
+constexpr int kEnteredPauseMs = 250;
+
+char split(const Program& p) { return p.station.SplitEntry[0]; }
+
+// Step 1: the stamp; everything but the comment and the ten/ten number is
+// taken over from the previous contact.
+void startContact(Program& p) {
+  LogRecord& log = p.log;
+  // Begun before the clock's first tick: the time now, not an empty stamp.
+  if (p.ClockDate.empty() && p.NonCurrentFlag != 1) {
+    const UtcTexts now = utcTexts(p.con.date(), p.con.time(), p.station.UtcOffsetHours.get());
+    p.ClockDate = now.date;
+    p.ClockTime = now.time;
+  }
+  setText(log.Date, p.ClockDate);
+  setText(log.UtcTime, p.ClockTime);
+  setText(log.Comments, "");
+  setText(log.TenTenNumber, "");
+  p.colors(0, 6);
+  p.at(17, 14, getText(log.Comments) + " ");
+  p.at(16, 71, getText(log.TenTenNumber) + "  ");
+  if (split(p) == 'Y' && p.TimeChangeChoice != "2") stationInfoEditor(p);
+  p.colors(0, 6);
+  p.at(16, 50, "LOG # > " + Console::numberText(p.LastLogNumber + 1));
+  p.at(9, 71, "DATE");
+  p.at(10, 69, getText(log.Date));
+  p.at(12, 72, "UTC");
+  p.at(13, 70, getText(log.UtcTime));
+}
+
+void storeContact(Program& p) {
+  playTune(p, Tune::Entered);
+  p.colors(30, 6);
+  p.at(18, 5, "-- ENTERED INTO LOG --");
+  p.loga.write(p.LastLogNumber + 1, p.log);
+  ++p.LastLogNumber;
+  // Closed and opened again, under the current `DataPath`, so the contact is
+  // on the disk and the count comes from the file.
+  p.loga.close();
+  p.openLoga();
+  p.LogCount = p.loga.count();
+
+  if (p.WasSwitch == "ON ") wasNotice(p);
+  if (p.CountySwitch == "ON ") countyNotice(p);
+  p.con.pause(kEnteredPauseMs);
+  // A non-current contact counts once.
+  p.TimeChangeChoice.clear();
+  fullPainter(p);
+  legendPainter(p);
+  p.colors(0, 6);
+  p.EntryStep = 0;
+  p.NonCurrentFlag = 0;
+}
+
+// A contact that cannot be stored is not begun. A non-current one is given
+// up too, or the log screen would ask for it again at once.
+void refuse(Program& p) {
+  newContactRefusedNotice(p);
+  if (p.TimeChangeChoice == "2") {
+    p.TimeChangeChoice.clear();
+    p.NonCurrentFlag = 0;
+  }
+  legendPainter(p);
+}
+
+}  // namespace
+
+void enterContact(Program& p) {
+  if (!newContactFits(p)) return refuse(p);
+  for (p.EntryStep = 1; p.EntryStep < 20; ++p.EntryStep) {
+    p.con.window(1, 19);
+    if (p.EntryStep == 1) startContact(p);
+    if (p.EntryStep == 8 && split(p) == 'N') bandStep(p);
+    // The band was derived, not asked.
+    if (p.EntryStep == kBandFieldStep && split(p) == 'N') ++p.EntryStep;
+    p.con.traps().keysOff();
+    fieldStep(p, p.EntryStep);
+    p.log.OperatingRecordNumber.set(p.CurrentOperatingRecord);
+  }
+  storeContact(p);
+}
+
+}  // namespace qsopad

@@ -1,0 +1,60 @@
+#include "loga/notices.h"
+
+#include <string>
+
+#include "frame/painters.h"
+
+namespace qsopad {
+
+namespace {
+
+struct Notice {
+  const char* text;
+  bool clearBeforeFilling;  // the WAS notice clears first, the others fill first
+  bool repaint;             // the log screen is drawn again afterwards
+};
+
+constexpr Notice kCallCheck{">> CALL CHECK NOT AVAILABLE THIS VERSION <<", false, false};
+constexpr Notice kWas{">> WAS NOT AVAILABLE THIS VERSION <<", true, true};
+constexpr Notice kCounty{">> COUNTY NOT AVAILABLE THIS VERSION <<", false, true};
+
+void fill(Program& p) {
+  p.colors(0, 3);
+  for (int i = 0; i < 6; ++i) p.con.printLine(std::string(80, ' '));
+}
+
+void show(Program& p, const Notice& n) {
+  p.con.traps().timerOff();
+  p.con.window(21, 25);
+  if (n.clearBeforeFilling) {
+    p.con.cls();
+    fill(p);
+  } else {
+    fill(p);
+    p.con.cls();
+  }
+  p.at(23, 20, n.text);
+  enterToContinue(p);
+  if (n.repaint) {
+    p.con.window(1, 25);
+    fullPainter(p);
+  }
+}
+
+}  // namespace
+
+void enterToContinue(Program& p) {
+  p.con.locate(25, 30);
+  p.con.inputText("ENTER TO CONTINUE. ", false);
+}
+
+void callCheckNotice(Program& p) { show(p, kCallCheck); }
+void wasNotice(Program& p) { show(p, kWas); }
+void countyNotice(Program& p) { show(p, kCounty); }
+
+void bottomNotice(Program& p, std::string_view text) {
+  const std::string t(text);
+  show(p, Notice{t.c_str(), false, false});
+}
+
+}  // namespace qsopad

@@ -1,0 +1,19 @@
+// The state abbreviation lists shown before the STATE field of a contact.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+
+namespace qsopad {
+
+// The list `StateListMode` asks for: 0 the abbreviations in the bottom
+// panel (the window is left at rows 9-19, nothing is waited for), any other
+// value the full list over two pages, each ended by a line.
+void showStateList(Program& p);
+
+// The lines of the lists, as printed from column 3.
+std::vector<std::string> fullStateListPage(int page);  // page 1 or 2
+std::vector<std::string> stateAbbreviationLines();
+
+}  // namespace qsopad

@@ -1,0 +1,104 @@
+// The real program in a terminal: a new user logs two contacts and edits the
+// first, then leaves.
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "loga/logbook_fixture.h"
+#include "support/scenario.h"
+#include "support/tmux.h"
+
+namespace qsopad::test {
+
+namespace {
+
+// Waits for `cue`, then types `line` and ENTER.
+void answer(TmuxSession& t, const std::string& cue, const std::string& line) {
+  ASSERT_TRUE(t.waitFor(cue)) << "waiting for \"" << cue << "\"\n" << t.capture();
+  if (!line.empty()) t.type(line);
+  t.sendKeys("Enter");
+}
+
+void lines(TmuxSession& t, std::initializer_list<const char*> ls) {
+  for (const char* l : ls) {
+    if (*l) t.type(l);
+    t.sendKeys("Enter");
+  }
+}
+
+}  // namespace
+
+TEST(LogbookEndToEnd, NewUserLogsTwoContactsAndEditsTheFirst) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxSession t;
+  t.start(QSOPAD_BINARY, dir.str());
+
+  answer(t, "INCLUDE THE COLON.)?", "c");
+  answer(t, "ENTER PATH TO DIRECTORY.", "\\LOGS\\");
+  answer(t, "<- CORRECT ?", "y");
+  answer(t, "DO YOU HAVE A COLOR MONITOR ?", "y");
+  answer(t, "DO YOU WISH TO DO THE SETUP", "");
+  ASSERT_TRUE(t.waitFor("DISK ENTRIES >  0")) << t.capture();
+
+  // No profile yet: the band is asked, as is every field but the ten/ten number.
+  t.sendKeys("Down");
+  answer(t, "LOG # >  1", "k1abc");
+  lines(t, {"john", "", "", "ma", "", "14.205", "100", "", "", "", "ssb", "20", "59", "57", "n", "n", "first"});
+  ASSERT_TRUE(t.waitFor("DISK ENTRIES >  1")) << t.capture();
+
+  t.sendKeys("Down");
+  answer(t, "LOG # >  2", "k2xyz");
+  lines(t, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""});
+  ASSERT_TRUE(t.waitFor("DISK ENTRIES >  2")) << t.capture();
+
+  t.sendKeys("NPage");
+  answer(t, "(1) EDIT LOG. (2) EXIT.", "1");
+  answer(t, "ENTER LOG #.", "1");
+  answer(t, "IS THIS CORRECT LOG NUMBER ?", "");
+  answer(t, "(1) DELETE ENTRY.  (2) EDIT ENTRY.", "2");
+  answer(t, "-- EDITING LOG --", "");
+  lines(t, {"jack", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""});
+  answer(t, "ENTER TO CONTINUE.", "");
+  ASSERT_TRUE(t.waitFor("HIS CALL > K2XYZ")) << "the last contact is shown again\n" << t.capture();
+  ASSERT_TRUE(t.waitFor("EDIT QSO")) << t.capture();
+
+  t.sendKeys("Escape");
+  EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
+
+  const std::string log = readFile(dir.path() / "LOGS" / "Loga.dat");
+  ASSERT_EQ(log.size(), 2 * sizeof(LogRecord));
+  const auto first = recordOf<LogRecord>(log, 1);
+  const auto second = recordOf<LogRecord>(log, 2);
+  // A new log starts from a record of zero bytes: what was never typed stays so.
+  LogRecord want{};
+  setText(want.HisCall, "K1ABC");
+  setText(want.Name, "JACK");
+  setText(want.State, "MA");
+  setText(want.Frequency, "14.205");
+  setText(want.Power, "100");
+  setText(want.Mode, "SSB");
+  setText(want.Band, "20");
+  setText(want.HisRst, "59");
+  setText(want.MyRst, "57");
+  setText(want.QslSent, "N");
+  setText(want.QslReceived, "N");
+  setText(want.Comments, "FIRST");
+  setText(want.TenTenNumber, "");
+  want.Date = first.Date;
+  want.UtcTime = first.UtcTime;
+  EXPECT_EQ(bytesOf(first), bytesOf(want));
+  EXPECT_NE(getText(first.Date)[0], ' ') << "stamped by the clock";
+
+  LogRecord taken = want;
+  setText(taken.HisCall, "K2XYZ");
+  setText(taken.Name, "JOHN");
+  setText(taken.Comments, "");
+  taken.Date = second.Date;
+  taken.UtcTime = second.UtcTime;
+  EXPECT_EQ(bytesOf(second), bytesOf(taken));
+  EXPECT_EQ(readFile(dir.path() / "LOGS" / "ScrDat.dat"), "");
+}
+
+}  // namespace qsopad::test
