@@ -76,6 +76,9 @@ std::optional<std::string> Console::readKey(std::optional<int64_t> deadline) {
     checkSignal();
     if (!k) return std::nullopt;
     if (!catchTrapKey(*k)) return k;
+    // A trapped key made its handler due: the caller's step runs it now,
+    // not when the wait would have ended.
+    if (traps_.anyDue()) return std::nullopt;
     if (deadline && device_.monotonicMs() >= *deadline) return std::nullopt;
   }
 }
@@ -230,7 +233,12 @@ void Console::play(std::string_view sequence, std::string_view sub) {
   step();
 }
 
-void Console::printerOpen() { device_.printer().open(); step(); }
+void Console::printerOpen() {
+  // A listing can take a while: the operator sees what stands on the screen.
+  present(false);
+  device_.printer().open();
+  step();
+}
 void Console::printerLine(const std::string& line) { device_.printer().printLine(line); step(); }
 void Console::printerClose() { device_.printer().close(); step(); }
 
