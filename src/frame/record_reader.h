@@ -9,35 +9,57 @@
 
 namespace qsopad {
 
-class RecordReader {
+// The file under a reader: a descriptor of its own, read a run at a time.
+class RecordRuns {
  public:
-  static constexpr int kChunkRecords = 256;
+  // Nothing is read when `file` is closed.
+  explicit RecordRuns(const RecordFile& file);
+  ~RecordRuns();
+  RecordRuns(const RecordRuns&) = delete;
+  RecordRuns& operator=(const RecordRuns&) = delete;
 
-  // Reads `file` through a descriptor of its own; nothing when it is closed.
-  explicit RecordReader(const RecordFile& file, int chunkRecords = kChunkRecords);
-  ~RecordReader();
-  RecordReader(const RecordReader&) = delete;
-  RecordReader& operator=(const RecordReader&) = delete;
-
-  // Record n (from 1), as RecordFile::read gives it: zero bytes beyond the
-  // end of the file, and nothing at all for n below 1.
-  void read(int n, void* buffer);
-
-  template <class R>
-  void read(int n, R& record) {
-    static_assert(sizeof(R) > 1);
-    read(n, static_cast<void*>(&record));
-  }
+  bool isOpen() const { return fd_ >= 0; }
+  size_t recordLength() const { return length_; }
+  // Records first.. into `buffer` (`bytes` long); what lies beyond the end
+  // of the file reads as zero bytes.
+  void read(int first, void* buffer, size_t bytes) const;
 
  private:
-  void fill(int first);
-
   int fd_ = -1;
   std::string path_;
   size_t length_;
-  int chunkRecords_;
-  std::vector<char> chunk_;
-  int first_ = 0;  // the record held at the start of the chunk, 0 for none
+};
+
+template <class R>
+class RecordReader {
+ public:
+  static constexpr size_t kChunkBytes = 128 * 1024;
+
+  explicit RecordReader(const RecordFile& file, size_t chunkRecords = kChunkBytes / sizeof(R))
+      : runs_(file), chunk_(chunkRecords < 1 ? 1 : chunkRecords) {
+    if (file.recordLength() != sizeof(R)) throw FileError("RECORD LENGTH DOES NOT MATCH: " + file.path());
+  }
+
+  // Record n (from 1), as RecordFile::read gives it: zero bytes beyond the
+  // end of the file, and none at all for n below 1. The reference holds
+  // until the next call.
+  const R& at(int n) {
+    if (!runs_.isOpen() || n < 1) return kNone;
+    const size_t count = chunk_.size();
+    if (first_ == 0 || n < first_ || static_cast<size_t>(n - first_) >= count) {
+      first_ = 0;
+      runs_.read(n, chunk_.data(), count * sizeof(R));
+      first_ = n;
+    }
+    return chunk_[static_cast<size_t>(n - first_)];
+  }
+  void read(int n, R& record) { record = at(n); }
+
+ private:
+  static constexpr R kNone{};
+  RecordRuns runs_;
+  std::vector<R> chunk_;
+  int first_ = 0;  // the record at the start of the chunk, 0 for none
 };
 
 }  // namespace qsopad

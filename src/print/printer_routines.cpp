@@ -49,7 +49,7 @@ void printerTrouble(Program& p, const std::string& why) {
 
 // The entries of the range that are not deleted, each line sent as it is made.
 void printListing(Program& p, bool brief) {
-  RecordReader reader(p.loga);
+  RecordReader<LogRecord> reader(p.loga);
   if (brief)
     for (const std::string& line : briefHeading(p.station)) p.con.printerLine(line);
   for (int n = p.RangeStart; n <= p.RangeEnd; ++n) {

@@ -11,7 +11,7 @@ void fullDisplay(Program& p) {
   p.LogCount = p.loga.count();
 
   p.con.cls();
-  p.at(23, 20, "SEARCHING ALL RECORDS FOR -- " + p.SearchTerm);
+  p.at(23, 20, std::string(kSearchingFor) + p.SearchTerm);
   p.openScrDat();
 
   LogScan scan(p);

@@ -15,15 +15,21 @@ LogScan::LogScan(Program& p) : p_(p), reader_(p.loga), termValue_(termValue(p.Se
 }
 
 bool LogScan::next() {
+  // Entries are tested where the reader holds them; the buffer takes each
+  // match, and the last entry read when the range runs out, which is all
+  // anyone sees of it.
+  const LogRecord* entry = nullptr;
   while (nextLogNo_ <= p_.RangeEnd) {
     const int n = nextLogNo_++;
-    reader_.read(n, p_.log);
+    entry = &reader_.at(n);
     p_.ScanLogNo = n;
-    if (judge(p_.SearchCode, p_.log, n, p_.SearchTerm, termValue_) == Verdict::Matched) {
+    if (judge(p_.SearchCode, *entry, n, p_.SearchTerm, termValue_) == Verdict::Matched) {
+      p_.log = *entry;
       found_ = true;
       return true;
     }
   }
+  if (entry) p_.log = *entry;
   if (!found_) p_.NotFound = true;
   return false;
 }

@@ -6,6 +6,9 @@
 
 namespace qsopad {
 
+// What both displays show while they scan, followed by the term.
+inline constexpr std::string_view kSearchingFor = "SEARCHING ALL RECORDS FOR -- ";
+
 class LogScan {
  public:
   // For every code but the range listing the range is the whole log
@@ -19,7 +22,7 @@ class LogScan {
 
  private:
   Program& p_;
-  RecordReader reader_;
+  RecordReader<LogRecord> reader_;
   double termValue_;
   int nextLogNo_;
   bool found_ = false;

@@ -2,6 +2,8 @@
 // entries and the term, fill in the search state and hand over to the scan.
 #include "sort/search_menus.h"
 
+#include <iterator>
+
 #include "frame/painters.h"
 #include "sort/full_display.h"
 #include "sort/log_range.h"
@@ -13,6 +15,7 @@ namespace qsopad {
 namespace {
 
 constexpr std::string_view kTitle = "--- SEARCH ROUTINES ---";
+constexpr std::string_view kChoicePrompt = "ENTER CHOICE. ";
 
 struct Parameter {
   const char* item;
@@ -41,15 +44,6 @@ constexpr int kParameterCount = static_cast<int>(std::size(kParameters));
 void sixBlankRows(Program& p) {
   if (!p.colorOn()) return;
   for (int i = 0; i < 6; ++i) p.con.printLine(std::string(80, ' '));
-}
-
-// Rows 3-25 black on cyan under a line of "~", as the short display has them.
-void searchBackground(Program& p) {
-  p.con.window(3, 25);
-  p.con.cls();
-  p.colors(0, 3);
-  p.con.printLine(std::string(80, '~'));
-  for (int i = 0; i < 21; ++i) p.con.printLine(std::string(80, ' '));
 }
 
 // The log screen with the bottom panel cleared, where the full display runs.
@@ -125,7 +119,7 @@ bool listMenu(Program& p, bool full) {
     p.menuPanel(kTitle, 25);
     p.at(23, 10, "(1) SHOW ALL ENTRIES.     (2) SHOW A RANGE OF ENTRIES.");
     p.con.locate(25, 30);
-    answer = p.con.lineInput("ENTER CHOICE. ");
+    answer = p.con.lineInput(kChoicePrompt);
   } while (answer != "1" && answer != "2");
 
   if (answer == "1") {
@@ -155,7 +149,7 @@ bool methodMenu(Program& p, bool full) {
     p.at(23, 28, "(2) BY PARAMETER.");
     p.at(23, 48, "(3) A RANGE OR ALL ENTRIES.");
     p.con.locate(25, 30);
-    p.SearchChoice = p.con.lineInput("ENTER CHOICE. ");
+    p.SearchChoice = p.con.lineInput(kChoicePrompt);
     if (p.SearchChoice == "1") {
       callSignSearch(p, full);
       return true;

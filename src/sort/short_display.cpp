@@ -1,5 +1,7 @@
 #include "sort/short_display.h"
 
+#include <iterator>
+
 #include "sort/scan.h"
 
 namespace qsopad {
@@ -30,6 +32,14 @@ std::string first(const Text<N>& field, size_t n) {
 }
 
 }  // namespace
+
+void searchBackground(Program& p) {
+  p.con.window(3, 25);
+  p.con.cls();
+  p.colors(0, 3);
+  p.con.printLine(std::string(80, '~'));
+  for (int i = 0; i < 21; ++i) p.con.printLine(std::string(80, ' '));
+}
 
 std::string shortHeadingRow(int row) {
   std::string out;
@@ -63,13 +73,8 @@ void shortDisplay(Program& p) {
   p.con.traps().timerOff();
   p.LogCount = p.loga.count();
 
-  p.con.window(3, 25);
-  p.con.cls();
-  p.colors(0, 3);
-  p.con.printLine(std::string(80, '~'));
-  p.con.window(4, 25);
-  for (int i = 0; i < 21; ++i) p.con.printLine(std::string(80, ' '));
-  p.at(4, 20, "SEARCHING ALL RECORDS FOR -- " + p.SearchTerm);
+  searchBackground(p);
+  p.at(4, 20, std::string(kSearchingFor) + p.SearchTerm);
 
   p.colors(1, 3);
   for (int row = 0; row < 3; ++row) p.at(5 + row, 1, shortHeadingRow(row));
