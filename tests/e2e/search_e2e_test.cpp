@@ -1,13 +1,19 @@
 // The real binary in tmux: F6, the short display, list all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "support/log_fixture.h"
 #include "support/tmux.h"
 
 namespace qsopad::test {
 
+namespace {
+bool haveTmux() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
+}  // namespace
+
 TEST(SearchEndToEnd, ShortDisplayListsAllEntries) {
-  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
   std::vector<LogRecord> log = {fixtureEntry(1), fixtureEntry(2), fixtureEntry(3)};
   markDeleted(log[1]);

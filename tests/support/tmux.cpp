@@ -29,8 +29,6 @@ TmuxSession::~TmuxSession() {
   if (started_) run("kill-server");
 }
 
-bool TmuxSession::available() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
-
 int TmuxSession::run(const std::string& args) {
   return std::system(("tmux -L " + socket_ + " " + args + " > /dev/null 2>&1").c_str());
 }

@@ -14,9 +14,6 @@ class TmuxSession {
   TmuxSession();
   ~TmuxSession();  // ends the server and whatever runs in it
 
-  // Whether tmux can be run here (tests skip without it).
-  static bool available();
-
   // Runs `cmd` in an 80 x 25 pane with `cwd` as its current directory.
   bool start(const std::string& cmd, const std::string& cwd);
   void sendKeys(const std::string& keys);
