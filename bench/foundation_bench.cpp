@@ -80,4 +80,3 @@ BENCHMARK(BM_StartupFullLog)->Arg(0)->Arg(32767)->UseManualTime()->Iterations(20
 
 }  // namespace
 
-BENCHMARK_MAIN();

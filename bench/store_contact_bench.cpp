@@ -196,4 +196,3 @@ BENCHMARK(BM_StoreContact)->Arg(0)->Arg(32000)->UseManualTime()->Iterations(300)
 
 }  // namespace qsopad::test
 
-BENCHMARK_MAIN();

@@ -1,8 +1,140 @@
-// Placeholder until the printer screens are built.
+// F9: the printer routines. A range of the log goes to the printer as the
+// brief table or the full report; the other choices are placeholders.
 #include "print/printer_routines.h"
+
+
+#include "frame/record_reader.h"
+#include "print/listings.h"
+#include "sort/entry_set_up.h"
+#include "sort/log_range.h"
 
 namespace qsopad {
 
-void printerRoutines(Program&) {}
+namespace {
+
+constexpr std::string_view kTitle = "-- PRINTER ROUTINES --";
+
+// Only the first character of an answer counts in these menus.
+char choiceOf(const std::string& answer) { return answer.empty() ? '\0' : answer[0]; }
+
+char askChoice(Program& p) {
+  p.con.locate(25, 30);
+  return choiceOf(p.con.lineInput("ENTER CHOICE."));
+}
+
+void noticePanel(Program& p) {
+  p.con.window(21, 25);
+  p.colors(0, 3);
+  if (p.colorOn())
+    for (int i = 0; i < 6; ++i) p.con.printLine(std::string(80, ' '));
+  p.con.cls();
+}
+
+void notAvailable(Program& p) {
+  noticePanel(p);
+  p.optionNotAvailable();
+}
+
+// The printer could not take the listing: say why, and go back to the log.
+void printerTrouble(Program& p, const std::string& why) {
+  noticePanel(p);
+  const std::string title = ">> PRINTER ERROR <<";
+  p.at(22, static_cast<int>(80 - title.size()) / 2 + 1, title);
+  // A long reason runs on into row 24; the prompt keeps row 25.
+  const std::string text = why.substr(0, 160);
+  p.at(23, text.size() < 80 ? static_cast<int>(80 - text.size()) / 2 + 1 : 1, text);
+  p.con.locate(25, 30);
+  p.con.inputText("ENTER TO CONTINUE. ", false);
+}
+
+// The entries of the range that are not deleted, each line sent as it is made.
+void printListing(Program& p, bool brief) {
+  RecordReader<LogRecord> reader(p.loga);
+  if (brief)
+    for (const std::string& line : briefHeading(p.station)) p.con.printerLine(line);
+  for (int n = p.RangeStart; n <= p.RangeEnd; ++n) {
+    p.ScanLogNo = n;
+    reader.read(n, p.log);
+    if (p.log.deleted()) continue;
+    readEntrySetUp(p);
+    if (brief) {
+      p.con.printerLine(briefLine(p.log));
+    } else {
+      for (const std::string& line : fullReport(p.log, p.operating, p.station, n)) p.con.printerLine(line);
+    }
+  }
+}
+
+// LOG ENTRIES: what, which range, which form, then the printing. False
+// when the range dialog was left (an empty log): the printer menu again.
+bool logEntries(Program& p) {
+  p.openScrDat();
+  char what = 0;
+  do {
+    p.menuPanel(kTitle, 27);
+    p.at(23, 10, "(1) PRINT LOG. (2) PRINT WAS. (3) PRINT 10/10. (4) PRINT COUNTY.");
+    what = askChoice(p);
+  } while (what < '1' || what > '4');
+
+  if (!logRangePrompt(p, 23, 23)) return false;
+
+  char form = 0;
+  do {
+    p.con.cls();
+    p.at(23, 22, "(1) PRINT BRIEF. (2) PRINT FULL.");
+    form = askChoice(p);
+  } while (form != '1' && form != '2');
+
+  p.con.cls();
+  p.at(23, 30, "<<< PRINTING >>>");
+  p.con.printerOpen();
+  if (what == '1')
+    printListing(p, form == '1');
+  else
+    notAvailable(p);
+  return true;
+}
+
+// Every way out: the newest entry back in the buffer, the files closed.
+void finish(Program& p, bool entriesBranch, std::string& trouble) {
+  if (p.LastLogNumber != 0) {
+    p.loga.read(p.LastLogNumber, p.log);
+    if (entriesBranch) readEntrySetUp(p);
+  }
+  p.scrDat.close();
+  try {
+    p.con.printerClose();
+  } catch (const PrinterError& e) {
+    if (trouble.empty()) trouble = e.what();
+  }
+}
+
+}  // namespace
+
+void printerRoutines(Program& p) {
+  bool entriesBranch = false;
+  std::string trouble;
+  for (;;) {
+    p.con.traps().timerOff();
+    p.menuPanel(kTitle, 27);
+    p.at(23, 16, "(1) QSL INFORMATION. (2) LOG ENTRIES. (3) EXIT.");
+    const char choice = askChoice(p);
+    if (choice == '1') {
+      notAvailable(p);
+      break;
+    }
+    if (choice == '3') break;
+    if (choice != '2') continue;
+    entriesBranch = true;
+    try {
+      if (logEntries(p)) break;
+    } catch (const PrinterError& e) {
+      trouble = e.what();
+      break;
+    }
+  }
+  finish(p, entriesBranch, trouble);
+  if (!trouble.empty()) printerTrouble(p, trouble);
+}
 
 }  // namespace qsopad

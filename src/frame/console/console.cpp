@@ -237,7 +237,12 @@ void Console::play(std::string_view sequence, std::string_view sub) {
   step();
 }
 
-void Console::printerOpen() { device_.printer().open(); step(); }
+void Console::printerOpen() {
+  // A listing can take a while: the operator sees what stands on the screen.
+  present(false);
+  device_.printer().open();
+  step();
+}
 void Console::printerLine(const std::string& line) { device_.printer().printLine(line); step(); }
 void Console::printerClose() { device_.printer().close(); step(); }
 

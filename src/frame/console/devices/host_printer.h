@@ -16,14 +16,20 @@ class HostPrinter : public PrinterPort {
 
   void open() override;
   void printLine(const std::string& line) override;
+  // A file is flushed to the disk; a spooled listing goes to the command,
+  // unless nothing was printed or a line could not be written.
   void close() override;
 
  private:
+  void runCommand();
+
   std::string destination_;
   std::string baseDir_;
   std::string path_;     // the file the lines go to
   std::string command_;  // empty for a file destination
   FILE* file_ = nullptr;
+  long lines_ = 0;       // lines of this listing
+  bool failed_ = false;  // a line of this listing could not be written
 };
 
 }  // namespace qsopad

@@ -1,0 +1,182 @@
+// The search over a full log against one plain read of the same file, and
+// the memory a brief listing of the full log takes while it prints.
+//
+//   search_vs_read   a call-sign search that matches nothing over 32,767
+//                    contacts, through the short display, and a sequential
+//                    read of Loga.dat in the same iteration; `ratio` is
+//                    search time / read time (the goal is at most 2).
+//   print_brief      all 32,767 entries printed as the brief table to
+//                    /dev/null; `peak_rss_growth_kb` is how far the peak
+//                    resident size rose while printing, `listing_kb` the
+//                    size of the listing, which must not be held.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/console/console.h"
+#include "frame/console/devices/host_printer.h"
+#include "frame/console/devices/script_device.h"
+#include "frame/program.h"
+#include "print/printer_routines.h"
+#include "sort/short_display.h"
+
+namespace {
+
+using namespace qsopad;
+namespace fs = std::filesystem;
+
+constexpr int kEntries = kMaxRecords;
+
+// A data directory with a full log, made once.
+struct FullLog {
+  fs::path dir;
+  FullLog() {
+    dir = fs::temp_directory_path() / ("qsopad-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream log(dir / "Loga.dat", std::ios::binary);
+    for (int n = 1; n <= kEntries; ++n) {
+      LogRecord r{};
+      setText(r.HisCall, "W" + std::to_string(n) + "ABC");
+      setText(r.Name, "OPERATOR NUMBER " + std::to_string(n));
+      setText(r.State, "MASSACHUSETTS");
+      setText(r.City, "BOSTON");
+      setText(r.Date, "06-15-89");
+      setText(r.UtcTime, "12:34:56");
+      setText(r.Band, "20 ");
+      setText(r.Mode, "SSB");
+      setText(r.HisRst, "59");
+      setText(r.QslSent, "Y");
+      setText(r.QslReceived, "N");
+      r.OperatingRecordNumber.set(1);
+      log.write(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    OperatingRecord o{};
+    setText(o.Operator, "BENCH");
+    std::ofstream(dir / "ScrDat.dat", std::ios::binary).write(reinterpret_cast<const char*>(&o), sizeof o);
+  }
+  ~FullLog() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+FullLog& fullLog() {
+  static FullLog log;
+  return log;
+}
+
+// The program's memory over the full log, with Loga.dat open as the log
+// screen keeps it.
+struct Bench {
+  Console con;
+  Program p;
+  Bench(Device& device) : con(device), p(con, config()) {
+    p.DataPath = "C:\\";
+    p.ColorSwitch = "Y";
+    setText(p.station.CallSign, "W1XYZ");
+    p.openLoga();
+    p.LogCount = p.LastLogNumber = p.loga.count();
+  }
+  static ProgramConfig config() {
+    ProgramConfig c;
+    c.baseDir = fullLog().dir.string();
+    c.env = [](const std::string&) { return std::optional<std::string>(); };
+    return c;
+  }
+};
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// `cat Loga.dat > /dev/null`, as a read loop with cat's buffer size.
+void readSequentially(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  std::vector<char> buf(128 * 1024);
+  while (::read(fd, buf.data(), buf.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+void search_vs_read(benchmark::State& state) {
+  ScriptDevice device;
+  Bench b(device);
+  b.p.SearchCode = 22;
+  b.p.SearchTerm = "ZZ9ZZ";
+  double searchTime = 0, readTime = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    readSequentially(fullLog().dir / "Loga.dat");
+    auto t1 = std::chrono::steady_clock::now();
+    device.pushKey("\r");  // "RETURN TO CONTINUE."
+    shortDisplay(b.p);
+    auto t2 = std::chrono::steady_clock::now();
+    readTime += seconds(t1 - t0);
+    searchTime += seconds(t2 - t1);
+    if (!b.p.NotFound) state.SkipWithError("the search found something");
+    b.p.NotFound = false;
+  }
+  state.counters["read_ms"] = benchmark::Counter(readTime * 1000 / static_cast<double>(state.iterations()));
+  state.counters["search_ms"] = benchmark::Counter(searchTime * 1000 / static_cast<double>(state.iterations()));
+  state.counters["ratio"] = searchTime / readTime;
+}
+BENCHMARK(search_vs_read)->Unit(benchmark::kMillisecond);
+
+// The host's printer port to /dev/null, counting what it is given.
+class CountingPrinter : public PrinterPort {
+ public:
+  void open() override { host_.open(); }
+  void printLine(const std::string& line) override {
+    host_.printLine(line);
+    ++lines;
+  }
+  void close() override { host_.close(); }
+  long lines = 0;
+
+ private:
+  HostPrinter host_{"/dev/null", "."};
+};
+
+// The script device, printing to a real destination instead of a list.
+class NullPrinterDevice : public ScriptDevice {
+ public:
+  PrinterPort& printer() override { return printer_; }
+  CountingPrinter printer_;
+};
+
+long statusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  return -1;
+}
+
+void print_brief(benchmark::State& state) {
+  NullPrinterDevice device;
+  Bench b(device);
+  long growth = 0;
+  for (auto _ : state) {
+    // Peak resident size starts again from the present size.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKb("VmRSS:");
+    for (const char* answer : {"2", "1", "1", "32767", "1"}) {
+      device.pushText(answer);
+      device.pushKey("\r");
+    }
+    printerRoutines(b.p);
+    growth = std::max(growth, statusKb("VmHWM:") - before);
+  }
+  state.counters["lines"] = static_cast<double>(device.printer_.lines / static_cast<long>(state.iterations()));
+  state.counters["peak_rss_growth_kb"] = static_cast<double>(growth);
+  state.counters["listing_kb"] = static_cast<double>(kEntries) * 81 / 1024;
+}
+BENCHMARK(print_brief)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+

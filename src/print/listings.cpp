@@ -1,0 +1,85 @@
+#include "print/listings.h"
+
+#include <algorithm>
+
+#include "frame/console/console.h"
+
+namespace qsopad {
+
+namespace {
+
+template <size_t N>
+std::string first(const Text<N>& field, size_t n) {
+  return std::string(field.data(), std::min(n, N));
+}
+template <size_t N>
+std::string whole(const Text<N>& field) {
+  return getText(field);
+}
+
+std::string column(int col, const std::string& text) { return std::string(static_cast<size_t>(col - 1), ' ') + text; }
+
+// A field never written holds NUL bytes; the printer gets a blank for each,
+// as the screen shows an empty cell, so the columns stay where they belong.
+std::string printable(std::string line) {
+  std::replace(line.begin(), line.end(), '\0', ' ');
+  return line;
+}
+
+const std::string kRule(79, '=');
+
+}  // namespace
+
+std::array<std::string, 8> briefHeading(const StationRecord& station) {
+  return {"",
+          "",
+          "",
+          printable(std::string(20, ' ') + "LOG ENTRIES OF AMATEUR RADIO STATION " + whole(station.CallSign)),
+          "",
+          kRule,
+          "|  CALL  |   NAME   |  STATE   |   DATE   |    UTC   | BND | MODE | RST | QSL |",
+          kRule};
+}
+
+std::string briefLine(const LogRecord& r) {
+  return printable("|" + first(r.HisCall, 8) + "|" + first(r.Name, 10) + "|" + first(r.State, 10) + "| " +
+                   whole(r.Date) + " | " + whole(r.UtcTime) + " | " + whole(r.Band) + " |  " + whole(r.Mode) +
+                   " | " + whole(r.HisRst) + " | " + whole(r.QslSent) + "/" + whole(r.QslReceived) + " |");
+}
+
+std::array<std::string, 22> fullReport(const LogRecord& r, const OperatingRecord& o, const StationRecord& station,
+                                       int logNo) {
+  std::array<std::string, 22> lines = {
+      "",
+      "",
+      "",
+      column(2, whole(r.Date) + " AT " + whole(r.UtcTime) + " UTC."),
+      column(5, "LOG # " + Console::numberText(logNo) + " OF A.R.S. " + whole(station.CallSign)),
+      column(15, "OPERATOR AT CONTROLS IS " + whole(o.Operator)),
+      column(15, "ON " + whole(o.Band) + " M. AT " + whole(o.Frequency) + " MHZ. RUNNING " + whole(o.Power) +
+                     " W. OUTPUT FROM A "),
+      column(15, whole(o.Transceiver) + " INTO  " + whole(o.Antenna) + " AT " + whole(o.AntennaHeight) +
+                     " FT. IN CONTACT WITH"),
+      column(15, std::string(55, '.')),
+      column(2, "CALL > " + whole(r.HisCall) + std::string(14, ' ') + "OPERATOR IS " + whole(r.Name)),
+      column(2, "ADD. > " + whole(r.Address) + " RUNNING " + whole(r.Power) + " W. OUTPUT FROM A " +
+                    whole(r.Transceiver)),
+      column(2, "CITY > " + whole(r.City) + " INTO " + whole(r.Antenna) + " AT " + whole(r.AntennaHeight) + " FT."),
+      column(2, "ST.  > " + whole(r.State) + " ON " + whole(r.Band) + " M. AT " + whole(r.Frequency) + " MHZ."),
+      column(2, "ZIP  > " + whole(r.Zip) + std::string(11, ' ') + "CONTACT ON " + whole(r.Mode) + " HIS RST " +
+                    whole(r.HisRst) + " MY RST " + whole(r.MyRst)),
+      column(2, "QSL SENT (" + whole(r.QslSent) + ") AND QSL RECEIVED (" + whole(r.QslReceived) +
+                    ")    TEN/TEN # " + whole(r.TenTenNumber)),
+      "",
+      column(2, "COMMENTS >>>"),
+      "",
+      column(5, whole(r.Comments)),
+      "",
+      "",
+      kRule,
+  };
+  for (std::string& line : lines) line = printable(std::move(line));
+  return lines;
+}
+
+}  // namespace qsopad

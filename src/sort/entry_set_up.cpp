@@ -1,0 +1,28 @@
+#include "sort/entry_set_up.h"
+
+namespace qsopad {
+
+void readEntrySetUp(Program& p) {
+  const int n = p.log.OperatingRecordNumber.get();
+  if (n >= 1 && n <= p.scrDat.count()) {
+    p.scrDat.read(n, p.operating);
+    return;
+  }
+  OperatingRecord& o = p.operating;
+  setText(o.Operator, "");
+  setText(o.Transceiver, "");
+  setText(o.Frequency, "");
+  setText(o.Power, "");
+  setText(o.Antenna, "");
+  setText(o.AntennaHeight, "");
+  setText(o.Band, "");
+}
+
+void readCurrentSetUp(Program& p) {
+  if (p.CurrentOperatingRecord >= 1)
+    p.scrDat.read(p.CurrentOperatingRecord, p.operating);
+  else
+    p.operating = OperatingRecord{};
+}
+
+}  // namespace qsopad

@@ -1,0 +1,110 @@
+// The printed lines against the layouts of the brief table and the full
+// report, written out column by column.
+#include "print/listings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/log_fixture.h"
+
+namespace qsopad::test {
+
+namespace {
+
+std::string pad(const std::string& s, size_t n) { return s + std::string(n - s.size(), ' '); }
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+LogRecord longEntry() {
+  LogRecord r = fixtureEntry(2);
+  setText(r.HisCall, "KA1BCDEFGH");
+  setText(r.Name, "BARTHOLOMEW FITZGERALD JR");
+  setText(r.State, "MASSACHUSETTS");
+  setText(r.Date, "06-15-89");
+  setText(r.UtcTime, "23:59:59");
+  return r;
+}
+
+}  // namespace
+
+TEST(BriefListing, HeadingAndLinesLineUpAt79Columns) {
+  const auto heading = briefHeading(fixtureStation());
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      "",
+      blanks(20) + "LOG ENTRIES OF AMATEUR RADIO STATION W1XYZ       ",
+      "",
+      std::string(79, '='),
+      "|  CALL  |   NAME   |  STATE   |   DATE   |    UTC   | BND | MODE | RST | QSL |",
+      std::string(79, '='),
+  };
+  EXPECT_EQ(std::vector<std::string>(heading.begin(), heading.end()), expected);
+
+  EXPECT_EQ(briefLine(fixtureEntry(1)),
+            "|W1ABC   |NAME1     |MA        | 06-5-89  | 9:05:00  | 20  |  SSB | 59  | Y/N |");
+  EXPECT_EQ(briefLine(longEntry()),
+            "|KA1BCDEF|BARTHOLOME|MASSACHUSE| 06-15-89 | 23:59:59 | 20  |  SSB | 59  | Y/N |");
+  const std::string& titles = heading[6];
+  const std::string line = briefLine(longEntry());
+  ASSERT_EQ(line.size(), 79u);
+  for (size_t i = 0; i < titles.size(); ++i)
+    if (titles[i] == '|') {
+      EXPECT_EQ(line[i], '|') << "column " << i + 1;
+    }
+}
+
+TEST(BriefListing, FieldsNeverWrittenPrintAsBlanks) {
+  EXPECT_EQ(briefLine(LogRecord{}), "|" + blanks(8) + "|" + blanks(10) + "|" + blanks(10) + "| " + blanks(8) + " | " +
+                                        blanks(8) + " |     |      |     |  /  |");
+}
+
+TEST(FullListing, ReportOfAnEntryWithItsSetUp) {
+  const auto report = fullReport(fixtureEntry(1), fixtureSetUp("JOHN DOE"), fixtureStation(), 1);
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      "",
+      " 06-5-89  AT 9:05:00  UTC.",
+      "    LOG #  1  OF A.R.S. W1XYZ       ",
+      blanks(14) + "OPERATOR AT CONTROLS IS " + pad("JOHN DOE", 25),
+      blanks(14) + "ON 40  M. AT 7.040   MHZ. RUNNING 100  W. OUTPUT FROM A ",
+      blanks(14) + "IC-735     INTO  VERTICAL   AT 30  FT. IN CONTACT WITH",
+      blanks(14) + std::string(55, '.'),
+      " CALL > W1ABC       " + blanks(14) + "OPERATOR IS " + pad("NAME1", 25),
+      " ADD. > " + pad("1 MAIN ST", 25) + " RUNNING 100  W. OUTPUT FROM A TS-430    ",
+      " CITY > " + pad("BOSTON", 25) + " INTO DIPOLE     AT 40  FT.",
+      " ST.  > " + pad("MA", 25) + " ON 20  M. AT 14.250  MHZ.",
+      " ZIP  > " + pad("02101", 15) + blanks(11) + "CONTACT ON SSB HIS RST 59  MY RST 57 ",
+      " QSL SENT (Y) AND QSL RECEIVED (N)    TEN/TEN # 1234    ",
+      "",
+      " COMMENTS >>>",
+      "",
+      "    " + pad("FB QSO", 65),
+      "",
+      "",
+      std::string(79, '='),
+  };
+  EXPECT_EQ(std::vector<std::string>(report.begin(), report.end()), expected);
+}
+
+TEST(FullListing, EntryWithoutASetUpPrintsItEmpty) {
+  OperatingRecord none{};
+  setText(none.Operator, "");
+  setText(none.Transceiver, "");
+  setText(none.Frequency, "");
+  setText(none.Power, "");
+  setText(none.Antenna, "");
+  setText(none.AntennaHeight, "");
+  setText(none.Band, "");
+  LogRecord r = longEntry();
+  const auto report = fullReport(r, none, fixtureStation(), 12);
+  EXPECT_EQ(report[3], " 06-15-89 AT 23:59:59 UTC.");
+  EXPECT_EQ(report[4], "    LOG #  12  OF A.R.S. W1XYZ       ");
+  EXPECT_EQ(report[5], blanks(14) + "OPERATOR AT CONTROLS IS " + blanks(25));
+  EXPECT_EQ(report[6], blanks(14) + "ON " + blanks(3) + " M. AT " + blanks(7) + " MHZ. RUNNING " + blanks(4) +
+                           " W. OUTPUT FROM A ");
+  EXPECT_EQ(report[7], blanks(14) + blanks(10) + " INTO  " + blanks(10) + " AT " + blanks(3) +
+                           " FT. IN CONTACT WITH");
+  EXPECT_EQ(report[9], " CALL > KA1BCDEFGH  " + blanks(14) + "OPERATOR IS BARTHOLOMEW FITZGERALD JR");
+}
+
+}  // namespace qsopad::test
