@@ -1,6 +1,7 @@
 #include "adif/adi_export.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -35,12 +36,17 @@ void put(std::string& out, std::string_view name, std::string_view value) {
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// The record of one contact. ADIF's own fields come first, then the
-// application fields; every value that ADIF's field cannot take is kept
-// in APP_QSOPAD_ followed by that field's name, and accounted for.
+// The record of one contact, written straight onto the output. ADIF's own
+// fields come first, then the application fields, gathered in `apps` (a
+// buffer kept from one contact to the next); every value that ADIF's field
+// cannot take is kept in APP_QSOPAD_ followed by that field's name, and
+// accounted for.
 class ContactWriter {
  public:
-  ContactWriter(int logNumber, ExportSummary& summary) : logNumber_(logNumber), summary_(summary) {}
+  ContactWriter(int logNumber, std::string& out, std::string& apps, ExportSummary& summary)
+      : logNumber_(logNumber), out_(out), apps_(apps), summary_(summary) {
+    apps_.clear();
+  }
 
   // A record field as ASCII; characters without an ASCII form are counted
   // against the ADIF field they are meant for.
@@ -54,9 +60,9 @@ class ContactWriter {
 
   void field(std::string_view name, std::string_view value) {
     if (value.empty()) return;
-    put(fields_, name, value);
-    fields_ += ' ';
-    present_.push_back(name);
+    put(out_, name, value);
+    out_ += ' ';
+    if (present_ < kMaxFields) names_[present_++] = name;
   }
   void app(std::string_view name, std::string_view value) {
     if (value.empty()) return;
@@ -74,22 +80,27 @@ class ContactWriter {
     ++summary_.warnings;
     note(what);
   }
-  bool has(std::string_view name) const { return std::find(present_.begin(), present_.end(), name) != present_.end(); }
+  bool has(std::string_view name) const {
+    return std::find(names_.begin(), names_.begin() + static_cast<std::ptrdiff_t>(present_), name) !=
+           names_.begin() + static_cast<std::ptrdiff_t>(present_);
+  }
 
-  void finish(std::string& out) {
-    out += fields_;
-    out += apps_;
-    out += "<EOR>";
-    out += kEol;
+  void finish() {
+    out_ += apps_;
+    out_ += "<EOR>";
+    out_ += kEol;
   }
 
  private:
   void note(const std::string& what) { summary_.notes.push_back("log " + std::to_string(logNumber_) + ": " + what); }
 
+  static constexpr size_t kMaxFields = 32;  // more than a record has
   int logNumber_;
+  std::string& out_;
+  std::string& apps_;
   ExportSummary& summary_;
-  std::string fields_, apps_;
-  std::vector<std::string_view> present_;
+  std::array<std::string_view, kMaxFields> names_{};
+  size_t present_ = 0;
 };
 
 // BAND from the band code, FREQ from the frequency, kept consistent: a
@@ -97,26 +108,23 @@ class ContactWriter {
 void writeBandAndFrequency(ContactWriter& w, const LogRecord& r) {
   const std::string freqText = w.text("FREQ", view(r.Frequency));
   const std::string code = upper(w.text("BAND", view(r.Band)));
-  std::optional<AdifNumber> freq = adifNumber(freqText);
-  if (freq && (freq->value <= 0 || freq->text[0] == '-')) freq.reset();
-  const AdifBand* ofFreq = freq ? bandOfFrequency(freq->value) : nullptr;
+  const auto number = adifNumber(freqText);
+  const bool isFrequency = number && number->value > 0 && number->text[0] != '-';
+  const std::string freq = isFrequency ? number->text : std::string();
+  const AdifBand* ofFreq = isFrequency ? bandOfFrequency(number->value) : nullptr;
 
   const AdifBand* band = bandOfCode(code);
   if (!band && code == "UHF") {
     if (ofFreq && isUhfBand(*ofFreq)) band = ofFreq;
-    else w.unmapped("BAND", code, freq ? "has no ADIF band at " + freq->text + " MHz" : "has no ADIF band without a frequency");
+    else w.unmapped("BAND", code, isFrequency ? "has no ADIF band at " + freq + " MHz" : "has no ADIF band without a frequency");
   } else if (!band) {
     band = ofFreq;
     w.unmapped("BAND", code, "is not a band code");
   }
 
-  if (!freq) {
-    w.unmapped("FREQ", freqText, "is not a frequency in MHz");
-  } else if (band && ofFreq != band) {
-    w.unmapped("FREQ", freq->text, "lies outside the band " + std::string(band->name));
-  } else {
-    w.field("FREQ", freq->text);
-  }
+  if (!isFrequency) w.unmapped("FREQ", freqText, "is not a frequency in MHz");
+  else if (band && ofFreq != band) w.unmapped("FREQ", freq, "lies outside the band " + std::string(band->name));
+  else w.field("FREQ", freq);
   if (band) w.field("BAND", band->name);
 }
 
@@ -167,10 +175,10 @@ bool emptyRecord(const LogRecord& r) {
                      [](char c) { return c == ' ' || c == '\0'; });
 }
 
-void writeContact(std::string& out, const ExportInput& in, const std::string& stationCall, int logNumber,
-                  ExportSummary& summary) {
+void writeContact(std::string& out, std::string& apps, const ExportInput& in, const std::string& stationCall,
+                  int logNumber, ExportSummary& summary) {
   const LogRecord& r = in.log[static_cast<size_t>(logNumber - 1)];
-  ContactWriter w(logNumber, summary);
+  ContactWriter w(logNumber, out, apps, summary);
   w.app("LOG_NUMBER", std::to_string(logNumber));
 
   w.field("CALL", w.text("CALL", view(r.HisCall)));
@@ -235,7 +243,7 @@ void writeContact(std::string& out, const ExportInput& in, const std::string& st
   require(w.has("MODE"), "MODE");
   if (!missing.empty()) w.warn("without " + missing + ": some programs will not import this contact");
 
-  w.finish(out);
+  w.finish();
 }
 
 void writeHeader(std::string& out, const ExportInput& in) {
@@ -257,7 +265,8 @@ void writeHeader(std::string& out, const ExportInput& in) {
 
 std::string exportAdi(const ExportInput& in, ExportSummary& summary) {
   std::string out;
-  out.reserve(in.log.size() * 400 + 200);
+  out.reserve(in.log.size() * 640 + 200);  // a full record is about 580 bytes
+  std::string apps;
   writeHeader(out, in);
 
   AsciiText call = toAscii(view(in.station.CallSign));
@@ -268,7 +277,7 @@ std::string exportAdi(const ExportInput& in, ExportSummary& summary) {
     } else if (emptyRecord(r)) {
       ++summary.emptySkipped;
     } else {
-      writeContact(out, in, call.text, n, summary);
+      writeContact(out, apps, in, call.text, n, summary);
       ++summary.exported;
     }
   }

@@ -20,7 +20,7 @@ std::optional<std::string> adifTime(std::string_view text);
 // point and a trailing point dropped. 14.205 stays 14.205, .5 is 0.5.
 struct AdifNumber {
   std::string text;
-  double value;
+  double value = 0;
 };
 std::optional<AdifNumber> adifNumber(std::string_view text);
 
