@@ -116,7 +116,7 @@ void writeBandAndFrequency(ContactWriter& w, const LogRecord& r) {
   const AdifBand* band = bandOfCode(code);
   if (!band && code == "UHF") {
     if (ofFreq && isUhfBand(*ofFreq)) band = ofFreq;
-    else w.unmapped("BAND", code, isFrequency ? "has no ADIF band at " + freq + " MHz" : "has no ADIF band without a frequency");
+    else w.unmapped("BAND", code, isFrequency ? "has no UHF band at " + freq + " MHz" : "has no band without a frequency");
   } else if (!band) {
     band = ofFreq;
     w.unmapped("BAND", code, "is not a band code");

@@ -101,7 +101,7 @@ void report(const ExportSummary& s, std::ostream& err) {
   err << "qsopad export-adif: " << counted(s.exported, "contact", "contacts") << " exported, "
       << counted(s.deletedSkipped, "deleted entry", "deleted entries") << " skipped, ";
   if (s.emptySkipped > 0) err << counted(s.emptySkipped, "empty record", "empty records") << " skipped, ";
-  err << counted(s.unmapped, "value", "values") << " kept in APP_QSOPAD_ fields, "
+  err << counted(s.unmapped, "unmapped value", "unmapped values") << " kept in APP_QSOPAD_ fields, "
       << counted(s.warnings, "warning", "warnings") << "\n";
   for (size_t i = 0; i < s.notes.size() && i < kNotesShown; ++i) err << "  " << s.notes[i] << "\n";
   if (s.notes.size() > kNotesShown) err << "  ... and " << s.notes.size() - kNotesShown << " more\n";

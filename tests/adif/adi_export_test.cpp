@@ -97,6 +97,12 @@ const Row kRows[] = {
      "<CALL:5>W9NOB <QSO_DATE:8>19890619 <TIME_ON:6>120000 <FREQ:5>5.357 <BAND:3>60m <MODE:3>PSK "
      "<STATION_CALLSIGN:4>W1AW <MY_NAME:5>HIRAM <MY_RIG:6>TS-430 <TX_PWR:3>100 <MY_ANTENNA:6>DIPOLE "
      "<APP_QSOPAD_LOG_NUMBER:2>13 <APP_QSOPAD_MY_ANTENNA_HEIGHT:2>35 <EOR>\r\n"},
+    {"UHF at a frequency of 2 m",
+     {.call = "W0UHF", .freq = "145.5", .band = "UHF", .mode = "FM", .date = "06-19-89", .time = "13:00:00",
+      .setup = 2},
+     "<CALL:5>W0UHF <QSO_DATE:8>19890619 <TIME_ON:6>130000 <FREQ:5>145.5 <MODE:2>FM <STATION_CALLSIGN:4>W1AW "
+     "<MY_NAME:5>HIRAM <MY_RIG:6>IC-271 <TX_PWR:2>25 <MY_ANTENNA:4>BEAM <APP_QSOPAD_LOG_NUMBER:2>14 "
+     "<APP_QSOPAD_BAND:3>UHF <APP_QSOPAD_MY_ANTENNA_HEIGHT:2>12 <EOR>\r\n"},
 };
 
 ExportInput tableInput() {
@@ -125,10 +131,10 @@ TEST(AdiExport, TableOfContacts) {
   }
   EXPECT_EQ(at, adi.size()) << adi.substr(at);
 
-  EXPECT_EQ(summary.exported, 12);
+  EXPECT_EQ(summary.exported, 13);
   EXPECT_EQ(summary.deletedSkipped, 1);
   EXPECT_EQ(summary.emptySkipped, 1);
-  EXPECT_EQ(summary.unmapped, 9);
+  EXPECT_EQ(summary.unmapped, 10);
   EXPECT_EQ(summary.warnings, 4);
   const std::vector<std::string> notes = {
       "log 6: MODE \"JT6\" is not an ADIF mode: kept in APP_QSOPAD_MODE",
@@ -144,6 +150,7 @@ TEST(AdiExport, TableOfContacts) {
       "log 12: TIME_ON \"25:00\" is not a time: kept in APP_QSOPAD_TIME_ON",
       "log 12: FREQ \"14.205\" lies outside the band 40m: kept in APP_QSOPAD_FREQ",
       "log 12: without QSO_DATE, TIME_ON: some programs will not import this contact",
+      "log 14: BAND \"UHF\" has no UHF band at 145.5 MHz: kept in APP_QSOPAD_BAND",
   };
   EXPECT_EQ(summary.notes, notes);
 }

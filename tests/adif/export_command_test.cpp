@@ -45,7 +45,7 @@ TEST(ExportAdifCommand, ReadsTheDataFilesAndChangesNothing) {
   EXPECT_NE(adi.find("<MY_RIG:6>IC-271"), std::string::npos);
   EXPECT_EQ(adi.find("K2DEL"), std::string::npos);
   EXPECT_EQ(readFile(err),
-            "qsopad export-adif: 2 contacts exported, 1 deleted entry skipped, 0 values kept in APP_QSOPAD_ "
+            "qsopad export-adif: 2 contacts exported, 1 deleted entry skipped, 0 unmapped values kept in APP_QSOPAD_ "
             "fields, 0 warnings\n");
 }
 
