@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "adif/export_command.h"
 #include "frame/console/console.h"
 #include "frame/console/devices/terminal_device.h"
 #include "frame/program.h"
@@ -15,6 +16,10 @@ namespace {
 
 const char* kUsage =
     "usage: qsopad            run the logbook in this terminal (80 x 25)\n"
+    "       qsopad export-adif [-o FILE] [--dir DIR]\n"
+    "                         write the log as an ADIF file (ADI) for other logging\n"
+    "                         programs, on standard output or in FILE; --dir DIR\n"
+    "                         works as if run in DIR; needs no terminal\n"
     "       qsopad --help     this text\n"
     "       qsopad --version  the version\n"
     "\n"
@@ -32,6 +37,7 @@ std::string env(const char* name) {
 
 int main(int argc, char** argv) {
   using namespace qsopad;
+  if (argc >= 2 && std::strcmp(argv[1], "export-adif") == 0) return adif::exportAdifCommand(argc - 1, argv + 1);
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {

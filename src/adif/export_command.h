@@ -1,0 +1,17 @@
+// `qsopad export-adif [-o FILE] [--dir DIR]`: the log as an ADI file, on
+// standard output or in FILE, and an account of it on standard error. Needs
+// no terminal.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qsopad::adif {
+
+// From main: argv[0] is "export-adif". Returns the exit status.
+int exportAdifCommand(int argc, char** argv);
+
+// The same with the arguments after the command's name and the streams given.
+int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace qsopad::adif
