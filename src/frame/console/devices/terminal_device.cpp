@@ -41,6 +41,8 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
   std::setlocale(LC_ALL, "");
   const char* cs = nl_langinfo(CODESET);
   if (!cs || std::strcmp(cs, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  // Numbers the operator types read with a decimal point, whatever the locale.
+  std::setlocale(LC_NUMERIC, "C");
 
   const char* term = std::getenv("TERM");
   xterm_ = term && std::strncmp(term, "xterm", 5) == 0;

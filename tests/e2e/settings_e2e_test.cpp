@@ -1,0 +1,64 @@
+// F10 in the real terminal: a contact made earlier, logged with its own date
+// and time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "frame/records.h"
+#include "support/scenario.h"
+#include "support/tmux.h"
+
+namespace qsopad::test {
+
+TEST(SettingsEndToEnd, NonCurrentContactIsLoggedWithTheTypedTime) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  StationRecord st{};
+  setText(st.CallSign, "W1AW");
+  setText(st.OwnerName, "HIRAM");
+  st.ColorDisplay[0] = 'Y';
+  for (auto* d : {&st.CheckDefault, &st.WasDefault, &st.TenTenDefault, &st.CountyDefault}) setText(*d, "OFF");
+  st.SplitEntry[0] = 'N';
+  st.SoundEffects[0] = 'N';
+  writeFile(dir.path() / "DEFALT.DRV", "C:" + std::string(30, ' '));
+  writeFile(dir.path() / "DataSet.dat", std::string(reinterpret_cast<const char*>(&st), sizeof st));
+
+  TmuxSession t;
+  t.start(QSOPAD_BINARY, dir.str());
+  ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
+  t.press("Enter");
+  ASSERT_TRUE(t.waitFor("UTC TIME IS > ")) << t.capture();
+  t.press("F10");
+  ASSERT_TRUE(t.waitFor("--- CHANGE SETTINGS ---")) << t.capture();
+  t.type("1");
+  t.press("Enter");
+  ASSERT_TRUE(t.waitFor("-- TIME CHANGE --")) << t.capture();
+  t.type("2");
+  t.press("Enter");
+  ASSERT_TRUE(t.waitFor("ENTER DATE (MM/DD/YY)")) << t.capture();
+  t.type("12/24/89");
+  t.press("Enter");
+  t.type("23:15:00");
+  t.press("Enter");
+  // The station information first, then the contact's fields.
+  ASSERT_TRUE(t.waitFor("23:15:00")) << t.capture();
+  EXPECT_EQ(t.capture().find("UTC TIME IS > "), std::string::npos) << t.capture();
+  for (int i = 0; i < 7; ++i) t.press("Enter");
+  ASSERT_TRUE(t.waitFor("LOG # >  1")) << t.capture();
+  t.type("w9non");
+  t.press("Enter");
+  for (int i = 0; i < 16; ++i) t.press("Enter");
+  ASSERT_TRUE(t.waitFor("DISK ENTRIES >  1")) << t.capture();
+  ASSERT_TRUE(t.waitFor("UTC TIME IS > ", 3)) << t.capture();  // the clock runs again
+
+  const std::string log = readFile(dir.path() / "Loga.dat");
+  ASSERT_EQ(log.size(), sizeof(LogRecord));
+  EXPECT_EQ(log.substr(0, 12), "W9NON       ");
+  EXPECT_EQ(log.substr(240, 16), "12/24/8923:15:00");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  t.press("Escape");
+  EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
+}
+
+}  // namespace qsopad::test

@@ -1,0 +1,118 @@
+// A contact made earlier, logged with its own date and time; and the drive
+// setting in the middle of a run, with the contacts that follow it.
+#include <gtest/gtest.h>
+
+#include "loga/logbook_fixture.h"
+
+namespace qsopad::test {
+
+namespace {
+
+Station onTwenty() {
+  Station st;
+  st.setUps = {setUp("HIRAM P MAXIM", "14.205", "20 ")};
+  st.contacts = {contact("K1ABC", 1)};
+  return st;
+}
+
+// F10, time change, choice 2, with the typed date and time.
+void nonCurrent(Scenario& s, const std::string& date, const std::string& time) {
+  s.press(F10).line("1").line("2");
+  say(s, date);
+  say(s, time);
+}
+
+}  // namespace
+
+TEST(NonCurrentContact, IsStampedWithTheTypedTextsOnceThenTheClockRuns) {
+  Scenario s;
+  onTwenty().startIn(s);
+  nonCurrent(s, "12/24/89", "23:15:00");
+  Program& p = s.program();
+  EXPECT_EQ(s.row(2), std::string(80, ' '));  // the clock line is off
+  EXPECT_EQ(s.text(10, 69, 8), "12/24/89");
+  EXPECT_EQ(s.text(13, 70, 8), "23:15:00");
+  s.wait(2.5);
+  EXPECT_EQ(s.row(2), std::string(80, ' '));  // and stays off while the contact is pending
+  // The wait goes straight to the station information editor (split entry
+  // is off) and then to the new contact.
+  EXPECT_EQ(p.TimeChangeChoice, "2");
+  enters(s, 7);  // the station information
+  s.line("w9non");
+  enters(s, kNewContactLines - 1);
+  const std::string log = s.file("LOGS/Loga.dat");
+  ASSERT_EQ(log.size(), 2 * sizeof(LogRecord));
+  const LogRecord stored = recordOf<LogRecord>(log, 2);
+  EXPECT_EQ(getText(stored.HisCall), "W9NON       ");
+  EXPECT_EQ(getText(stored.Date), "12/24/89");
+  EXPECT_EQ(getText(stored.UtcTime), "23:15:00");
+  // The editor appended set-up 2, the band step then set-up 3.
+  EXPECT_EQ(stored.OperatingRecordNumber.get(), 3);
+  EXPECT_EQ(s.file("LOGS/ScrDat.dat").size(), 3 * sizeof(OperatingRecord));
+  EXPECT_EQ(p.NonCurrentFlag, 0);
+  EXPECT_EQ(p.TimeChangeChoice, "");
+  s.wait(1.1);
+  EXPECT_EQ(s.text(2, 12, 15), "DATE > 06-15-89");  // the real time again
+
+  // The next contact takes the clock again.
+  s.press(Down);
+  enters(s, kNewContactLines);
+  const LogRecord next = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 3);
+  EXPECT_EQ(getText(next.Date), "06-15-89");
+}
+
+TEST(NonCurrentContact, OnlyATimeGivesADateOfEightBlanks) {
+  Scenario s;
+  onTwenty().startIn(s);
+  nonCurrent(s, "", "01:02:03");
+  enters(s, 7 + kNewContactLines);
+  const LogRecord stored = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 2);
+  EXPECT_EQ(getText(stored.Date), std::string(8, ' '));
+  EXPECT_EQ(getText(stored.UtcTime), "01:02:03");
+}
+
+TEST(NonCurrentContact, AnEditOrADeletionClearsTheFlag) {
+  for (const std::string& choice : {"1", "2"}) {
+    Scenario s;
+    Station st = onTwenty();
+    st.contacts.push_back(contact("K2XYZ", 1));
+    st.startIn(s);
+    s.program().NonCurrentFlag = 1;  // as a pending non-current contact leaves it
+    s.press(PgDn).line("1").line("1").enter().line(choice);
+    if (choice == "2") enters(s, kEditLines);
+    s.enter();
+    EXPECT_EQ(s.program().NonCurrentFlag, 0) << choice;
+  }
+}
+
+TEST(DriveSetting, NextContactGoesToTheOldLogTheOneAfterToTheNew) {
+  Scenario s;
+  onTwenty().startIn(s);
+  s.press(F10).line("3").line("c").line("\\new\\").line("y");
+  ASSERT_EQ(s.program().DataPath, "C:\\NEW\\");
+  s.wait(1.1);
+
+  // Still the old log file: the contact becomes its record 2.
+  s.press(Down).line("w2old");
+  enters(s, kNewContactLines - 1);
+  EXPECT_EQ(s.file("LOGS/Loga.dat").size(), 2 * sizeof(LogRecord));
+  EXPECT_EQ(getText(recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 2).HisCall), "W2OLD       ");
+  // Its set-up went to the ScrDat.dat of the new path, under the number
+  // that follows the set-up in force (record 1 there was never written).
+  EXPECT_EQ(s.file("NEW/ScrDat.dat").size(), 2 * sizeof(OperatingRecord));
+  EXPECT_EQ(recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 2).OperatingRecordNumber.get(), 2);
+  EXPECT_EQ(s.file("LOGS/ScrDat.dat").size(), sizeof(OperatingRecord));
+  // After storing it, the log file is the new one.
+  EXPECT_EQ(s.file("NEW/Loga.dat").size(), 0u);
+  EXPECT_EQ(s.text(19, 30, 18), "DISK ENTRIES >  0 ") << s.dump();
+
+  s.wait(1.1).press(Down).line("w3new");
+  enters(s, kNewContactLines - 1);
+  EXPECT_EQ(s.file("LOGS/Loga.dat").size(), 2 * sizeof(LogRecord));
+  const std::string fresh = s.file("NEW/Loga.dat");
+  ASSERT_EQ(fresh.size(), sizeof(LogRecord));
+  EXPECT_EQ(getText(recordOf<LogRecord>(fresh, 1).HisCall), "W3NEW       ");
+  EXPECT_EQ(s.text(19, 30, 18), "DISK ENTRIES >  1 ");
+}
+
+}  // namespace qsopad::test
