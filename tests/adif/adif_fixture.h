@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/records.h"
+#include "support/record_bytes.h"
 
 namespace qsopad::test {
 
@@ -72,15 +73,6 @@ inline OperatingRecord setup(const std::string& op, const std::string& xcvr, con
   setText(s.AntennaHeight, height);
   setText(s.Band, "");
   return s;
-}
-
-template <class R>
-std::string bytesOf(const std::vector<R>& records) {
-  return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R));
-}
-template <class R>
-std::string bytesOf(const R& record) {
-  return std::string(reinterpret_cast<const char*>(&record), sizeof(R));
 }
 
 }  // namespace qsopad::test

@@ -17,9 +17,9 @@ TEST(SearchEndToEnd, ShortDisplayListsAllEntries) {
   std::vector<LogRecord> log = {fixtureEntry(1), fixtureEntry(2), fixtureEntry(3)};
   markDeleted(log[1]);
   writeFile(dir.path() / "DEFALT.DRV", "C:\\LOGS\\" + std::string(24, ' '));
-  writeFile(dir.path() / "LOGS" / "DataSet.dat", recordBytes(std::vector<StationRecord>{fixtureStation()}));
-  writeFile(dir.path() / "LOGS" / "ScrDat.dat", recordBytes(std::vector<OperatingRecord>{fixtureSetUp("JOHN DOE")}));
-  writeFile(dir.path() / "LOGS" / "Loga.dat", recordBytes(log));
+  writeFile(dir.path() / "LOGS" / "DataSet.dat", bytesOf(std::vector<StationRecord>{fixtureStation()}));
+  writeFile(dir.path() / "LOGS" / "ScrDat.dat", bytesOf(std::vector<OperatingRecord>{fixtureSetUp("JOHN DOE")}));
+  writeFile(dir.path() / "LOGS" / "Loga.dat", bytesOf(log));
 
   TmuxSession t;
   t.start(QSOPAD_BINARY, dir.str());

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "frame/records.h"
+#include "support/record_bytes.h"
 #include "support/scenario.h"
 #include "support/tmux.h"
 
@@ -22,7 +23,7 @@ TEST(SettingsEndToEnd, NonCurrentContactIsLoggedWithTheTypedTime) {
   st.SplitEntry[0] = 'N';
   st.SoundEffects[0] = 'N';
   writeFile(dir.path() / "DEFALT.DRV", "C:" + std::string(30, ' '));
-  writeFile(dir.path() / "DataSet.dat", std::string(reinterpret_cast<const char*>(&st), sizeof st));
+  writeFile(dir.path() / "DataSet.dat", bytesOf(st));
 
   TmuxSession t;
   t.start(QSOPAD_BINARY, dir.str());

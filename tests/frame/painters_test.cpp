@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/painters.h"
+#include "support/record_bytes.h"
 #include "support/scenario.h"
 
 namespace qsopad::test {
@@ -10,7 +11,7 @@ namespace {
 std::string logRecordBytes(const std::function<void(LogRecord&)>& fill) {
   LogRecord r{};
   fill(r);
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+  return bytesOf(r);
 }
 
 // A started program with a profile, a set-up and `contacts` contacts.
@@ -47,8 +48,8 @@ void startWithLog(Scenario& s, char colour, int contacts) {
       r.OperatingRecordNumber.set(1);
     });
   s.withDrive("C:\\LOGS\\")
-      .withFile("LOGS/DataSet.dat", std::string(reinterpret_cast<const char*>(&st), sizeof st))
-      .withFile("LOGS/ScrDat.dat", std::string(reinterpret_cast<const char*>(&op), sizeof op))
+      .withFile("LOGS/DataSet.dat", bytesOf(st))
+      .withFile("LOGS/ScrDat.dat", bytesOf(op))
       .withFile("LOGS/Loga.dat", log)
       .start()
       .enter();  // skips the setup

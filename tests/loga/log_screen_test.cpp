@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/record_bytes.h"
 #include "support/scenario.h"
 
 namespace qsopad::test {
@@ -12,7 +13,7 @@ void startProfiled(Scenario& s, char split, char sound) {
   st.SplitEntry[0] = split;
   st.SoundEffects[0] = sound;
   s.withDrive("C:\\LOGS\\")
-      .withFile("LOGS/DataSet.dat", std::string(reinterpret_cast<const char*>(&st), sizeof st))
+      .withFile("LOGS/DataSet.dat", bytesOf(st))
       .start()
       .enter();  // skips the setup
 }

@@ -5,27 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/record_bytes.h"
 #include "support/scenario.h"
 
 namespace qsopad::test {
-
-template <class R>
-std::string bytesOf(const R& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-template <class R>
-std::string bytesOf(const std::vector<R>& rs) {
-  std::string out;
-  for (const R& r : rs) out += bytesOf(r);
-  return out;
-}
-template <class R>
-R recordOf(const std::string& file, int n) {
-  R r{};
-  const size_t at = static_cast<size_t>(n - 1) * sizeof r;
-  if (file.size() >= at + sizeof r) std::memcpy(&r, file.data() + at, sizeof r);
-  return r;
-}
 
 // A profile with colour on, split entry off, sound off and the switches off.
 inline StationRecord profile() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/time_change.h"
+#include "support/record_bytes.h"
 #include "support/scenario.h"
 
 namespace qsopad::test {
@@ -19,7 +20,7 @@ std::string stationBytes(char colour, int offset = 0) {
   setText(st.CountyDefault, "OFF");
   st.SplitEntry[0] = 'N';
   st.SoundEffects[0] = 'N';
-  return std::string(reinterpret_cast<const char*>(&st), sizeof st);
+  return bytesOf(st);
 }
 
 void startAt(Scenario& s, int offset = 0) {

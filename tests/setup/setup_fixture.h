@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "frame/records.h"
+#include "support/record_bytes.h"
 #include "support/scenario.h"
 
 namespace qsopad::test {
-
-inline std::string bytesOf(const StationRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
 
 // A profile as an earlier setup left it, 6 m slots filled by hand.
 inline StationRecord storedProfile() {

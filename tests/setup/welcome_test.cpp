@@ -17,7 +17,7 @@ std::string operatingRecord(const std::string& op) {
   setText(r.Antenna, "DIPOLE");
   setText(r.AntennaHeight, "30");
   setText(r.Band, "20");
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+  return bytesOf(r);
 }
 
 }  // namespace

@@ -60,10 +60,10 @@ void markDeleted(LogRecord& r) {
 
 Scenario& withLog(Scenario& s, const std::vector<LogRecord>& entries) {
   s.withDrive("C:\\LOGS\\");
-  s.withFile("LOGS/DataSet.dat", recordBytes(std::vector<StationRecord>{fixtureStation()}));
-  s.withFile("LOGS/ScrDat.dat", recordBytes(std::vector<OperatingRecord>{fixtureSetUp("JOHN DOE"),
+  s.withFile("LOGS/DataSet.dat", bytesOf(std::vector<StationRecord>{fixtureStation()}));
+  s.withFile("LOGS/ScrDat.dat", bytesOf(std::vector<OperatingRecord>{fixtureSetUp("JOHN DOE"),
                                                                           fixtureSetUp("JANE ROE")}));
-  s.withFile("LOGS/Loga.dat", recordBytes(entries));
+  s.withFile("LOGS/Loga.dat", bytesOf(entries));
   return s;
 }
 

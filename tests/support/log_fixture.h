@@ -5,17 +5,10 @@
 #include <vector>
 
 #include "frame/records.h"
+#include "support/record_bytes.h"
 #include "support/scenario.h"
 
 namespace qsopad::test {
-
-// The bytes of records, one after the other, as the files hold them.
-template <class R>
-std::string recordBytes(const std::vector<R>& records) {
-  std::string out;
-  for (const R& r : records) out.append(reinterpret_cast<const char*>(&r), sizeof r);
-  return out;
-}
 
 // Station W1XYZ with a colour display, switches on, split entry and sound off.
 StationRecord fixtureStation();
