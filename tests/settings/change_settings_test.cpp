@@ -118,7 +118,7 @@ TEST(TimeChange, TypedClockTable) {
   struct Case {
     std::string date, time;
     bool ok;
-    int year, month, day, hour, minute, second;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   } cases[] = {
       {"12-24-89", "23:15:00", true, 1989, 12, 24, 23, 15, 0},
       {"12/20/26", "08:30:15", true, 2026, 12, 20, 8, 30, 15},

@@ -72,7 +72,7 @@ TEST(NonCurrentContact, OnlyATimeGivesADateOfEightBlanks) {
 }
 
 TEST(NonCurrentContact, AnEditOrADeletionClearsTheFlag) {
-  for (const std::string& choice : {"1", "2"}) {
+  for (const std::string choice : {"1", "2"}) {
     Scenario s;
     Station st = onTwenty();
     st.contacts.push_back(contact("K2XYZ", 1));
