@@ -10,7 +10,7 @@ std::string askColourMonitor(Program& p) {
 void storeColourAnswer(Program& p, const std::string& answer) {
   p.ColorSwitch = answer;
   p.station.ColorDisplay[0] = answer[0];
-  p.dataSet.write(1, p.station);
+  p.store(p.dataSet, 1, p.station);
 }
 
 }  // namespace qsopad

@@ -27,6 +27,16 @@ void Program::menuPanel(std::string_view title, int titleCol) {
   con.window(22, 25);
 }
 
+void Program::storeFailed(const std::string& why) {
+  con.window(21, 25);
+  con.cls();
+  colors(0, 3);
+  at(22, 3, ">> NOT STORED: " + why.substr(0, 60) + " <<");
+  at(23, 3, "MAKE ROOM ON THE DISK OR PUT IT RIGHT, THEN PRESS ENTER TO TRY AGAIN.");
+  con.locate(25, 30);
+  con.lineInput("ENTER TO TRY AGAIN. ");
+}
+
 void Program::optionNotAvailable() {
   at(23, 20, ">> OPTION NOT AVAILABLE THIS VERSION <<");
   con.locate(25, 30);

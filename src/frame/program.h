@@ -99,6 +99,22 @@ class Program {
   void openDataSet() { openDataFile(dataSet, "DataSet.dat"); }
   void closeAll();
 
+  // Writes a record. When the disk refuses, the operator is told why and the
+  // write is tried again after ENTER (room made, the disk put right), so
+  // nothing typed is lost.
+  template <class R>
+  void store(RecordFile& file, int n, const R& record) {
+    for (;;) {
+      try {
+        file.write(n, record);
+        return;
+      } catch (const FileError& e) {
+        storeFailed(e.what());
+      }
+    }
+  }
+  void storeFailed(const std::string& why);
+
   // The bottom panel of the menus: rows 21-25 black on cyan, the title on
   // row 21 at `titleCol`, then the window at rows 22-25.
   void menuPanel(std::string_view title, int titleCol);

@@ -74,7 +74,8 @@ void RecordFile::read(int n, void* buffer) const {
 }
 
 void RecordFile::write(int n, const void* buffer) {
-  if (n < 1) throw FileError("RECORD NUMBER " + std::to_string(n) + " OF " + path_ + " DOES NOT EXIST");
+  // No caller asks for record 0: that would be a fault of the program, not of the disk.
+  if (n < 1) throw std::invalid_argument("record " + std::to_string(n) + " of " + path_);
   if (n > kMaxRecords) throw RecordLimit(path_ + " IS FULL (" + std::to_string(kMaxRecords) + " RECORDS)");
   if (fd_ < 0) throw FileError("FILE NOT OPEN: " + path_);
   const off_t at = static_cast<off_t>(n - 1) * static_cast<off_t>(length_);

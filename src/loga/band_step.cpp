@@ -108,7 +108,7 @@ void bandStep(Program& p) {
   p.at(6, 16, getText(op.Antenna) + "     ");
   p.at(6, 42, getText(op.AntennaHeight) + " FT.    ");
 
-  p.scrDat.write(p.CurrentOperatingRecord, op);
+  p.store(p.scrDat, p.CurrentOperatingRecord, op);
   p.scrDat.close();
 }
 

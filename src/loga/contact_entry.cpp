@@ -48,7 +48,7 @@ void storeContact(Program& p) {
   playTune(p, Tune::Entered);
   p.colors(30, 6);
   p.at(18, 5, "-- ENTERED INTO LOG --");
-  p.loga.write(p.LastLogNumber + 1, p.log);
+  p.store(p.loga, p.LastLogNumber + 1, p.log);
   ++p.LastLogNumber;
   // Closed and opened again, under the current `DataPath`, so the contact is
   // on the disk and the count comes from the file.

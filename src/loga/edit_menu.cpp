@@ -90,7 +90,7 @@ void deleteEntry(Program& p, int keptSetUp) {
   setText(log.QslReceived, "D");
   setText(log.Comments, kDeletionText);
   log.OperatingRecordNumber.set(keptSetUp);
-  p.loga.write(p.EditLogNumber, log);
+  p.store(p.loga, p.EditLogNumber, log);
   playTune(p, Tune::Deleted);
   p.con.window(9, 25);
   p.EntryStep = 0;
@@ -117,7 +117,7 @@ void editEntry(Program& p, int keptSetUp) {
     p.log.OperatingRecordNumber.set(p.CurrentOperatingRecord);
   }
   p.log.OperatingRecordNumber.set(keptSetUp);
-  p.loga.write(p.EditLogNumber, p.log);
+  p.store(p.loga, p.EditLogNumber, p.log);
   playTune(p, Tune::Edited);
   p.EntryStep = 0;
   p.NonCurrentFlag = 0;

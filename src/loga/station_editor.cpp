@@ -85,7 +85,7 @@ void stationInfoEditor(Program& p) {
   for (const StationFieldRow& f : kFields) askField(p, f);
 
   if (!inEdit) p.openScrDat();
-  p.scrDat.write(p.CurrentOperatingRecord, p.operating);
+  p.store(p.scrDat, p.CurrentOperatingRecord, p.operating);
   if (!inEdit) p.scrDat.close();
   p.con.window(1, 19);
 }

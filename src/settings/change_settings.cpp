@@ -37,7 +37,7 @@ void resetDefaults(Program& p) {
     }
   }
   setupWizard(p);
-  p.dataSet.write(1, p.station);
+  p.store(p.dataSet, 1, p.station);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ void welcomeScreen(Program& p) {
   const int stationRecords = p.dataSet.count();
   if (answer == "Y") {
     setupWizard(p);
-    p.dataSet.write(1, p.station);
+    p.store(p.dataSet, 1, p.station);
   } else if (!answer.empty() || stationRecords > 0) {
     // Skipping the setup takes the profile as the file holds it.
     p.dataSet.read(1, p.station);

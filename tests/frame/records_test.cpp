@@ -138,7 +138,7 @@ TEST(RecordFile, RefusesRecordsBeyondTheSixteenBitLimit) {
   f.open((dir.path() / "Loga.dat").string());
   LogRecord r{};
   EXPECT_THROW(f.write(kMaxRecords + 1, r), RecordLimit);
-  EXPECT_THROW(f.write(0, r), FileError);
+  EXPECT_THROW(f.write(0, r), std::invalid_argument);
   EXPECT_EQ(f.count(), 0);
 }
 
