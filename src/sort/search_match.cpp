@@ -1,8 +1,9 @@
 #include "sort/search_match.h"
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
+
+#include "frame/console/number_text.h"
 
 namespace qsopad {
 
@@ -39,8 +40,6 @@ std::string_view recordField(int code, const LogRecord& r) {
   return kSelectors[static_cast<size_t>(code)](r);
 }
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
 // Byte for byte; terms are short, so a plain loop beats a library call.
 bool beginsWith(std::string_view field, std::string_view term) {
   if (term.size() > field.size()) return false;
@@ -51,29 +50,7 @@ bool beginsWith(std::string_view field, std::string_view term) {
 
 }  // namespace
 
-double termValue(std::string_view term) {
-  size_t i = 0;
-  while (i < term.size() && term[i] == ' ') ++i;
-  std::string number;
-  if (i < term.size() && (term[i] == '+' || term[i] == '-')) number += term[i++];
-  size_t digits = 0;
-  while (i < term.size() && isDigit(term[i])) number += term[i++], ++digits;
-  if (i < term.size() && term[i] == '.') {
-    number += term[i++];
-    while (i < term.size() && isDigit(term[i])) number += term[i++], ++digits;
-  }
-  if (digits == 0) return 0;
-  // An exponent counts only with its digits: "1E" is the number 1.
-  if (i < term.size() && (term[i] == 'E' || term[i] == 'e' || term[i] == 'D' || term[i] == 'd')) {
-    size_t e = i + 1;
-    std::string exponent = "E";
-    if (e < term.size() && (term[e] == '+' || term[e] == '-')) exponent += term[e++];
-    const size_t start = e;
-    while (e < term.size() && isDigit(term[e])) exponent += term[e++];
-    if (e > start) number += exponent;
-  }
-  return std::strtod(number.c_str(), nullptr);
-}
+double termValue(std::string_view term) { return leadingValue(term); }
 
 std::string searchField(int code, const LogRecord& entry, int logNo) {
   if (code == 11) return " " + std::to_string(logNo);

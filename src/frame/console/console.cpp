@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "frame/console/keys.h"
+#include "frame/console/number_text.h"
 
 namespace qsopad {
 
@@ -172,29 +173,12 @@ std::optional<double> parseInputNumber(std::string_view item) {
   while (i < item.size() && item[i] == ' ') ++i;
   size_t end = item.size();
   while (end > i && item[end - 1] == ' ') --end;
-  std::string s(item.substr(i, end - i));
+  const std::string_view s = item.substr(i, end - i);
   if (s.empty()) return 0.0;
-  size_t k = 0;
-  if (s[k] == '+' || s[k] == '-') ++k;
-  size_t digits = 0;
-  while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) { ++k; ++digits; }
-  if (k < s.size() && s[k] == '.') {
-    ++k;
-    while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) { ++k; ++digits; }
-  }
-  if (digits == 0) return std::nullopt;
-  if (k < s.size() && (s[k] == 'E' || s[k] == 'e' || s[k] == 'D' || s[k] == 'd')) {
-    size_t e = k + 1;
-    if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
-    size_t ed = 0;
-    while (e < s.size() && std::isdigit(static_cast<unsigned char>(s[e]))) { ++e; ++ed; }
-    if (ed == 0) return std::nullopt;
-    k = e;
-  }
-  if (k != s.size()) return std::nullopt;
-  for (char& c : s) if (c == 'D' || c == 'd') c = 'E';
-  double v = std::strtod(s.c_str(), nullptr);
-  if (!std::isfinite(v)) return std::nullopt;
+  // The whole item must be the number.
+  if (numberLength(s) != s.size()) return std::nullopt;
+  const double v = leadingValue(s);
+  if (!std::isfinite(v) || v >= 1e308 || v <= -1e308) return std::nullopt;
   return v;
 }
 
