@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "settings/state_lists.h"
+
 namespace qsopad::adif {
 
 namespace {
@@ -99,12 +101,6 @@ constexpr CodeRow kCodes[] = {{"160", "160m"}, {"80", "80m"}, {"40", "40m"}, {"3
 
 constexpr std::string_view kUhfBands[] = {"1.25m", "70cm", "33cm", "23cm"};
 
-// The state list's abbreviations, in its order.
-constexpr std::array<std::string_view, 51> kStates = {
-    "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID", "IL", "IN", "IA", "KS",
-    "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC",
-    "ND", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
-
 const AdifBand* bandNamed(std::string_view name) {
   for (const AdifBand& b : kBands)
     if (b.name == name) return &b;
@@ -135,8 +131,6 @@ bool isUhfBand(const AdifBand& band) {
   return std::find(std::begin(kUhfBands), std::end(kUhfBands), band.name) != std::end(kUhfBands);
 }
 
-bool isStateAbbreviation(std::string_view text) {
-  return std::find(kStates.begin(), kStates.end(), text) != kStates.end();
-}
+bool isStateAbbreviation(std::string_view text) { return qsopad::isStateAbbreviation(text); }
 
 }  // namespace qsopad::adif

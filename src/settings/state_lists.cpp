@@ -116,4 +116,10 @@ void showStateList(Program& p) {
   else abbreviationsOnly(p);
 }
 
+bool isStateAbbreviation(std::string_view text) {
+  for (const State& s : kStates)
+    if (s.abbreviation == text) return true;
+  return false;
+}
+
 }  // namespace qsopad

@@ -1,6 +1,7 @@
 // The state abbreviation lists shown before the STATE field of a contact.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/program.h"
@@ -15,5 +16,7 @@ void showStateList(Program& p);
 // The lines of the lists, as printed from column 3.
 std::vector<std::string> fullStateListPage(int page);  // page 1 or 2
 std::vector<std::string> stateAbbreviationLines();
+// Whether a text is one of the 51 abbreviations of the lists.
+bool isStateAbbreviation(std::string_view text);
 
 }  // namespace qsopad
