@@ -33,11 +33,18 @@ fs::path dataDir(int contacts) {
   return dir;
 }
 
+// ENTER at the welcome screen's question: no setup.
+void skipWelcome(bench::PtyProgram& prog) {
+  prog.waitFor("DO YOU WISH TO DO THE SETUP", 5);
+  prog.send("\r");
+}
+
 // CPU used by the log screen while it waits, over ten seconds.
 void BM_IdleCpu(benchmark::State& state) {
   const fs::path dir = dataDir(10);
   for (auto _ : state) {
     bench::PtyProgram prog(QSOPAD_BINARY, dir.string());
+    skipWelcome(prog);
     prog.waitFor("DRIVE SET TO", 5);
     prog.drain(1.0);
     const double before = prog.cpuSeconds();
@@ -53,6 +60,7 @@ void BM_BytesPerTick(benchmark::State& state) {
   const fs::path dir = dataDir(10);
   for (auto _ : state) {
     bench::PtyProgram prog(QSOPAD_BINARY, dir.string());
+    skipWelcome(prog);
     prog.waitFor("DRIVE SET TO", 5);
     prog.drain(1.5);
     const size_t firstPaint = prog.bytesSeen();
@@ -71,6 +79,7 @@ void BM_StartupFullLog(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     bench::PtyProgram prog(QSOPAD_BINARY, dir.string());
+    skipWelcome(prog);
     prog.waitFor("DISK ENTRIES >  " + std::to_string(contacts), 10);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetIterationTime(s);

@@ -83,6 +83,8 @@ class Station {
       cv_.notify_all();
     });
     waitTurn();
+    device_.pushKey(Enter);  // no setup at the welcome screen
+    giveTurn();
   }
 
   ~Station() {
