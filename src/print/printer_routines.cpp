@@ -2,7 +2,6 @@
 // brief table or the full report; the other choices are placeholders.
 #include "print/printer_routines.h"
 
-
 #include "frame/record_reader.h"
 #include "print/listings.h"
 #include "sort/entry_set_up.h"
@@ -30,9 +29,13 @@ void noticePanel(Program& p) {
   p.con.cls();
 }
 
+// The wait reads one item, like every "ENTER TO CONTINUE. " of these
+// routines: a comma is answered with "Redo from start".
 void notAvailable(Program& p) {
   noticePanel(p);
-  p.optionNotAvailable();
+  p.at(23, 20, ">> OPTION NOT AVAILABLE THIS VERSION <<");
+  p.con.locate(25, 30);
+  p.con.inputText("ENTER TO CONTINUE. ", false);
 }
 
 // The printer could not take the listing: say why, and go back to the log.

@@ -115,6 +115,12 @@ TEST_F(PrintTest, PlaceholderListingsAskEverythingThenSayNotAvailable) {
   s.line("1");
   EXPECT_EQ(s.text(23, 20, 39), ">> OPTION NOT AVAILABLE THIS VERSION <<") << s.dump();
   EXPECT_TRUE(printer().isOpen);
+  // The wait reads one item: a comma is refused and the wait goes on.
+  s.line("A,B");
+  bool redo = false;
+  for (int row = 21; row <= 25; ++row) redo |= s.row(row).find("Redo from start") != std::string::npos;
+  EXPECT_TRUE(redo) << s.dump();
+  EXPECT_FALSE(onLogScreen());
   s.enter();
   EXPECT_TRUE(onLogScreen()) << s.dump();
   EXPECT_TRUE(printer().lines.empty());
