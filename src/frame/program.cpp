@@ -40,7 +40,9 @@ void Program::storeFailed(const std::string& why) {
 void Program::optionNotAvailable() {
   at(23, 20, ">> OPTION NOT AVAILABLE THIS VERSION <<");
   con.locate(25, 30);
-  con.lineInput("ENTER TO CONTINUE. ");
+  // One item, like every "ENTER TO CONTINUE. " wait: a comma is answered
+  // with "Redo from start".
+  con.inputText("ENTER TO CONTINUE. ", false);
 }
 
 }  // namespace qsopad

@@ -119,7 +119,7 @@ class Program {
   // row 21 at `titleCol`, then the window at rows 22-25.
   void menuPanel(std::string_view title, int titleCol);
   // The notice of an option this version does not have, at row 23, then
-  // "ENTER TO CONTINUE. " at row 25, column 30.
+  // "ENTER TO CONTINUE. " at row 25, column 30 (one item, the answer ignored).
   void optionNotAvailable();
 };
 

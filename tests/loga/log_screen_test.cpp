@@ -97,6 +97,10 @@ TEST(LogScreenKeys, PlaceholderScreensReturnToTheRepaintedLogScreen) {
   startProfiled(s, 'N', 'N');
   s.press(F8);
   EXPECT_EQ(s.text(21, 25, 28), "--- CALLSIGN INFORMATION ---");
+  // The notice reads one item: a comma is answered with "Redo from start".
+  s.line("a,b");
+  EXPECT_NE(s.dump().find("Redo from start"), std::string::npos) << s.dump();
+  EXPECT_NE(s.row(25).find("ENTER TO CONTINUE. "), std::string::npos) << s.dump();
   s.enter();
   EXPECT_EQ(s.text(23, 3, 10), "F1-> CHECK");
   s.wait(1.1).press(F7);
