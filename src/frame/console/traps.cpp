@@ -10,7 +10,8 @@ void Traps::makeDue(int trap) {
 
 void Traps::on(int trap) {
   Trap& t = traps_[trap];
-  if (t.state == TrapState::On) return;
+  // A trap without a handler is not switched: its key stays an ordinary key.
+  if (t.state == TrapState::On || !t.handler) return;
   if (trap == kTimer && t.state == TrapState::Off) timerDeadline_ = clock_() + kTimerIntervalMs;
   t.state = TrapState::On;
   if (t.pending) {
@@ -28,7 +29,7 @@ void Traps::off(int trap) {
 
 void Traps::hold(int trap) {
   Trap& t = traps_[trap];
-  if (t.state == TrapState::Held) return;
+  if (t.state == TrapState::Held || !t.handler) return;
   if (trap == kTimer && t.state == TrapState::Off) timerDeadline_ = clock_() + kTimerIntervalMs;
   t.state = TrapState::Held;
   // A due handler that has not run yet waits for the trap to come on again.

@@ -111,6 +111,7 @@ TEST(NumberInput, AnswersTable) {
 TEST(Inkey, WaitsOnlyUntilTheTimerAndGivesEmptyWhenNoKey) {
   Rig r;
   r.dev.pushWait(5000);
+  r.con.traps().install(Traps::kTimer, [] {});
   r.con.traps().timerOn();
   EXPECT_EQ(r.con.inkey(), "");
   EXPECT_EQ(r.dev.monotonicMs(), 1000);  // woke for the timer, not at the end of the wait
@@ -132,6 +133,7 @@ TEST(Clock, SettingTheClockKeepsAnAdjustment) {
   EXPECT_EQ(con.time(), "10:00:00");
   EXPECT_TRUE(con.setClock(WallTime{1989, 12, 24, 23, 59, 58}));
   dev.pushWait(3000);
+  con.traps().install(Traps::kTimer, [] {});
   con.traps().timerOn();
   con.inkey();  // a second goes by
   EXPECT_EQ(con.date(), "12-24-1989");

@@ -92,10 +92,21 @@ TEST(Traps, TimerCountsASecondFromBeingSwitchedOnFromOff) {
 
 TEST(Traps, KeysOnDisarmsTheTimer) {
   Fixture f;
+  for (int t = 0; t < Traps::kCount; ++t) f.handler(t);
   f.traps.timerOn();
   f.traps.keysOn();
   EXPECT_EQ(f.traps.state(Traps::kTimer), TrapState::Off);
   for (int k = 0; k < 10; ++k) EXPECT_EQ(f.traps.state(k), TrapState::On);
+}
+
+TEST(Traps, TrapWithoutAHandlerIsNotSwitched) {
+  Fixture f;
+  f.traps.on(3);
+  f.traps.hold(4);
+  EXPECT_EQ(f.traps.state(3), TrapState::Off);
+  EXPECT_EQ(f.traps.state(4), TrapState::Off);
+  EXPECT_FALSE(f.traps.catchKey(3));  // an ordinary key press
+  EXPECT_FALSE(f.traps.catchKey(4));
 }
 
 TEST(Traps, HandlerIsHeldWhileItRunsAndMayBeInterruptedByAnother) {
