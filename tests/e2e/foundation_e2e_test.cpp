@@ -5,24 +5,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "support/scenario.h"
 #include "support/tmux.h"
 
 namespace qsopad::test {
-
-namespace {
-std::string firstLine(const std::string& text, const std::string& containing) {
-  size_t at = text.find(containing);
-  if (at == std::string::npos) return {};
-  size_t start = text.rfind('\n', at);
-  start = start == std::string::npos ? 0 : start + 1;
-  return text.substr(start, text.find('\n', at) - start);
-}
-}  // namespace
 
 TEST(EndToEnd, FirstRunKeysAndExitRestoreTheShell) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
@@ -51,24 +39,22 @@ TEST(EndToEnd, FirstRunKeysAndExitRestoreTheShell) {
   EXPECT_NE(coloured.find("\x1b[93m\x1b[44m"), std::string::npos) << coloured.substr(0, 300);
 
   // The clock moves.
-  const std::string clock1 = firstLine(t.capture(), "UTC TIME IS > ");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-  EXPECT_NE(firstLine(t.capture(), "UTC TIME IS > "), clock1);
+  EXPECT_TRUE(t.waitForTick()) << t.capture();
 
   t.sendKeys("F1");
   EXPECT_TRUE(t.waitFor("CHECK > ON ")) << t.capture();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
   t.sendKeys("C-s");
   EXPECT_TRUE(t.waitFor("SOUND > ON")) << t.capture();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
   t.sendKeys("M-s");  // from a profile never set up the first toggle gives N
   EXPECT_TRUE(t.waitFor("SPLIT > OFF")) << t.capture();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
   t.sendKeys("F8");
   EXPECT_TRUE(t.waitFor(">> OPTION NOT AVAILABLE THIS VERSION <<")) << t.capture();
   t.sendKeys("Enter");
   EXPECT_TRUE(t.waitFor("F6-> SRCH. QSO")) << t.capture();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
   t.sendKeys("Escape");
   EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
   EXPECT_EQ(readFile(dir.path() / "DEFALT.DRV"), "C:\\LOGS\\" + std::string(24, ' '));

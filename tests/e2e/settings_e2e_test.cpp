@@ -2,8 +2,6 @@
 // and time.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "frame/records.h"
 #include "support/record_bytes.h"
@@ -57,7 +55,7 @@ TEST(SettingsEndToEnd, NonCurrentContactIsLoggedWithTheTypedTime) {
   ASSERT_EQ(log.size(), sizeof(LogRecord));
   EXPECT_EQ(log.substr(0, 12), "W9NON       ");
   EXPECT_EQ(log.substr(240, 16), "12/24/8923:15:00");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
   t.press("Escape");
   EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
 }

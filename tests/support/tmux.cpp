@@ -72,6 +72,22 @@ bool TmuxSession::waitFor(const std::string& wanted, double seconds) const {
   return false;
 }
 
+bool TmuxSession::waitForTick(double seconds) const {
+  auto clockLine = [this] {
+    const std::string screen = capture();
+    const size_t at = screen.find("UTC TIME IS > ");
+    return at == std::string::npos ? std::string() : screen.substr(at, screen.find('\n', at) - at);
+  };
+  const std::string before = clockLine();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    const std::string now = clockLine();
+    if (!now.empty() && now != before) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 int TmuxSession::panePid() const { return std::atoi(tmux("display-message -p '#{pane_pid}'").c_str()); }
 
 }  // namespace qsopad::test

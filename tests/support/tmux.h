@@ -24,6 +24,9 @@ class TmuxSession {
   std::string capture(bool withColours = false) const;
   // Waits until the pane shows `text` (its ending blanks aside); false after `seconds`.
   bool waitFor(const std::string& text, double seconds = 5.0) const;
+  // Waits for the next clock tick of the log screen (its clock line
+  // changes): after it the function keys are trapped again.
+  bool waitForTick(double seconds = 5.0) const;
   // The pid of the program in the pane.
   int panePid() const;
 
