@@ -93,9 +93,11 @@ TEST(EndToEnd, SignalsRestoreTheTerminal) {
 }
 
 TEST(EndToEnd, WithoutATerminalItSaysSoAndFails) {
-  const int rc = std::system((std::string(QSOPAD_BINARY) + " </dev/null >/dev/null 2>/tmp/qsopad-notty.txt").c_str());
+  TempDir dir;
+  const auto err = dir.path() / "stderr.txt";
+  const int rc = std::system((std::string(QSOPAD_BINARY) + " </dev/null >/dev/null 2>" + err.string()).c_str());
   EXPECT_NE(WEXITSTATUS(rc), 0);
-  EXPECT_NE(readFile("/tmp/qsopad-notty.txt").find("needs a terminal"), std::string::npos);
+  EXPECT_NE(readFile(err).find("needs a terminal"), std::string::npos);
 }
 
 }  // namespace qsopad::test

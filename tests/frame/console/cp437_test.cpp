@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "support/scenario.h"
+
 namespace qsopad::test {
 
 TEST(Cp437, GlyphsOfTheBoxesBlocksAndArrows) {
@@ -26,11 +28,10 @@ TEST(Cp437, AgreesWithTheSystemsIbm437Table) {
   // glibc's iconv knows IBM437; where it is there, the high half must agree.
   std::string all;
   for (int b = 0x80; b < 0x100; ++b) all += static_cast<char>(b);
-  FILE* f = std::fopen("/tmp/qsopad-cp437-probe.bin", "wb");
-  ASSERT_TRUE(f);
-  std::fwrite(all.data(), 1, all.size(), f);
-  std::fclose(f);
-  FILE* p = popen("iconv -f IBM437 -t UTF-8 /tmp/qsopad-cp437-probe.bin 2>/dev/null", "r");
+  TempDir dir;
+  const auto probe = dir.path() / "probe.bin";
+  writeFile(probe, all);
+  FILE* p = popen(("iconv -f IBM437 -t UTF-8 " + probe.string() + " 2>/dev/null").c_str(), "r");
   if (!p) GTEST_SKIP() << "no iconv";
   std::string out;
   char buf[512];
