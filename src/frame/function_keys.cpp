@@ -59,7 +59,7 @@ void bottomPanel(Program& p, bool fill) {
   p.con.cls();
   p.colors(0, 3);
   if (fill)
-    for (int i = 0; i < 6; ++i) p.con.printLine(std::string(80, ' '));
+    p.con.blankRows(6);
 }
 
 void operatorInfoKey(Program& p) {

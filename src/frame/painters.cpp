@@ -5,14 +5,13 @@ namespace qsopad {
 namespace {
 
 constexpr std::string_view kTitle = "QSOPAD AMATEUR RADIO LOGBOOK";
-const std::string kBlankRow(80, ' ');
 const std::string kTildes(80, '~');
 
 // Colours a band: rows of 80 blanks from the window's first row on.
 void band(Program& p, int top, int bottom, int fg, int bg, int rows) {
   p.con.window(top, bottom);
   p.colors(fg, bg);
-  for (int i = 0; i < rows; ++i) p.con.printLine(kBlankRow);
+  p.con.blankRows(rows);
 }
 
 void label(Program& p, int row, int col, int fg, int bg, std::string_view text) {
@@ -121,7 +120,7 @@ void legendPainter(Program& p) {
   p.con.window(21, 25);
   p.con.cls();
   p.colors(0, 3);
-  for (int i = 0; i < 6; ++i) p.con.printLine(kBlankRow);
+  p.con.blankRows(6);
   p.at(21, 3, std::string("\x18") + " -> STATION INFO.   " + "\x19" +
                   " -> LOG QSO    PgDn -> EDIT QSO   ESC -> EXIT LOG");
   p.at(22, 3, "ALT-S -> TOGGLE SPLIT " + std::string(29, ' ') + "  CTRL-S -> TOGGLE SOUND");
@@ -137,8 +136,7 @@ void fullPainter(Program& p) {
 
   p.con.window(1, 25);
   p.colors(14, 1);
-  p.con.printLine(kBlankRow);
-  p.con.printLine(kBlankRow);
+  p.con.blankRows(2);
   p.at(1, 1, std::string(27, ' ') + std::string(kTitle));
   if (p.NonCurrentFlag != 1) p.at(2, 12, clockLineText(p));
 
@@ -164,7 +162,7 @@ void headerPainter(Program& p, std::string_view callSign, std::string_view name)
 
   p.colors(14, 1);
   p.con.print(std::string(27, ' ') + std::string(kTitle) + std::string(80 - 27 - kTitle.size(), ' '));
-  p.con.printLine(kBlankRow);
+  p.con.blankRows(1);
 
   band(p, 3, 7, 0, 2, 5);
   band(p, 9, 20, 0, 6, 12);

@@ -21,7 +21,7 @@ void Program::menuPanel(std::string_view title, int titleCol) {
   con.cls();
   if (colorOn()) {
     con.color(0, 3);
-    for (int i = 0; i < 6; ++i) con.printLine(std::string(80, ' '));
+    con.blankRows(6);
   }
   at(21, titleCol, title);
   con.window(22, 25);

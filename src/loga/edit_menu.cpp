@@ -22,7 +22,7 @@ char menuChoice(Program& p) {
     p.con.window(21, 25);
     p.con.cls();
     p.colors(0, 3);
-    for (int i = 0; i < 6; ++i) p.con.printLine(std::string(80, ' '));
+    p.con.blankRows(6);
     p.at(23, 25, "(1) EDIT LOG. (2) EXIT.");
     p.con.locate(25, 30);
     const std::string answer = p.con.lineInput("ENTER CHOICE. ");

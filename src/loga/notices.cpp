@@ -20,7 +20,7 @@ constexpr Notice kCounty{">> COUNTY NOT AVAILABLE THIS VERSION <<", false, true}
 
 void fill(Program& p) {
   p.colors(0, 3);
-  for (int i = 0; i < 6; ++i) p.con.printLine(std::string(80, ' '));
+  p.con.blankRows(6);
 }
 
 void show(Program& p, const Notice& n) {

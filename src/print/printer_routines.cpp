@@ -25,7 +25,7 @@ void noticePanel(Program& p) {
   p.con.window(21, 25);
   p.colors(0, 3);
   if (p.colorOn())
-    for (int i = 0; i < 6; ++i) p.con.printLine(std::string(80, ' '));
+    p.con.blankRows(6);
   p.con.cls();
 }
 

@@ -60,7 +60,7 @@ void fullList(Program& p) {
   p.at(8, 1, std::string(80, '~'));
   p.con.window(9, 25);
   p.colors(0, 3);
-  for (int i = 0; i < 17; ++i) p.con.printLine(std::string(80, ' '));
+  p.con.blankRows(17);
   p.at(9, 25, "-- FULL STATES ABREVIATIONS --");
   p.con.window(10, 25);
 

@@ -19,14 +19,7 @@ std::optional<int> digits(const std::string& s) {
 std::string askChoice(Program& p) {
   for (;;) {
     p.con.traps().timerOff();
-    p.con.window(21, 25);
-    p.con.cls();
-    if (p.colorOn()) {
-      p.con.color(0, 3);
-      for (int i = 0; i < 6; ++i) p.con.printLine(std::string(80, ' '));
-    }
-    p.at(21, 30, "-- TIME CHANGE --");
-    p.con.window(22, 25);
+    p.menuPanel("-- TIME CHANGE --", 30);
     p.at(23, 7, "(1) RESET COMPUTER CLOCK. (2) ENTER NON-CURRENT QSO DATA. (3) EXIT.");
     p.con.locate(25, 30);
     p.TimeChangeChoice = upper(p.con.lineInput("ENTER CHOICE. ").substr(0, 1));

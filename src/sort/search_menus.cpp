@@ -43,7 +43,7 @@ constexpr int kParameterCount = static_cast<int>(std::size(kParameters));
 
 void sixBlankRows(Program& p) {
   if (!p.colorOn()) return;
-  for (int i = 0; i < 6; ++i) p.con.printLine(std::string(80, ' '));
+  p.con.blankRows(6);
 }
 
 // The log screen with the bottom panel cleared, where the full display runs.

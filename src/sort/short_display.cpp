@@ -38,7 +38,7 @@ void searchBackground(Program& p) {
   p.con.cls();
   p.colors(0, 3);
   p.con.printLine(std::string(80, '~'));
-  for (int i = 0; i < 21; ++i) p.con.printLine(std::string(80, ' '));
+  p.con.blankRows(21);
 }
 
 std::string shortHeadingRow(int row) {

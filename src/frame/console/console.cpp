@@ -34,6 +34,15 @@ void Console::blanks(int n) {
   step();
 }
 
+void Console::blankRows(int n) {
+  const std::string row(Screen::kCols, ' ');
+  for (int i = 0; i < n; ++i) {
+    screen_.print(row);
+    screen_.lineBreak();
+  }
+  step();
+}
+
 std::string Console::numberText(long n) {
   return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
 }

@@ -46,6 +46,9 @@ class Console {
   void print(std::string_view text);
   void printLine(std::string_view text = {});
   void blanks(int n);
+  // `n` rows of 80 blanks, each with its line break: colours a band in the
+  // current colours (a break on the window's last row scrolls it).
+  void blankRows(int n);
   // A whole number as the console prints it: sign or blank, digits, blank.
   void printNumber(long n);
   static std::string numberText(long n);
