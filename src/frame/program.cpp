@@ -9,6 +9,16 @@ void Program::openDataFile(RecordFile& file, std::string_view name) {
   file.open(paths.hostFile(dataFileName(name)));
 }
 
+bool Program::readSetUpOf(const LogRecord& contact) {
+  const int number = contact.OperatingRecordNumber.get();
+  if (!setUpOnFile(number)) {
+    operating = OperatingRecord{};
+    return false;
+  }
+  scrDat.read(number, operating);
+  return true;
+}
+
 void Program::closeAll() {
   defaltDrv.close();
   dataSet.close();

@@ -115,6 +115,14 @@ class Program {
   }
   void storeFailed(const std::string& why);
 
+  // Whether ScrDat.dat (open) holds set-up `number`; contacts stored before
+  // any set-up existed name set-up 0.
+  bool setUpOnFile(int number) const { return number >= 1 && number <= scrDat.count(); }
+  // Reads the set-up a contact names into the OperatingRecord buffer. One
+  // that is not on file leaves the buffer as a record never written and
+  // gives false; record 0 is never read.
+  bool readSetUpOf(const LogRecord& contact);
+
   // The bottom panel of the menus: rows 21-25 black on cyan, the title on
   // row 21 at `titleCol`, then the window at rows 22-25.
   void menuPanel(std::string_view title, int titleCol);

@@ -43,17 +43,6 @@ std::string notInLogText(long number, int count) {
   return ">> NO LOG # " + n + ": THE LOG HOLDS 1 TO " + std::to_string(count) + " <<";
 }
 
-// Contacts stored before any set-up was made name set-up 0.
-bool setUpOnFile(const Program& p, int number) { return number >= 1 && number <= p.scrDat.count(); }
-
-// The set-up a contact names; one that is not on file reads as a record
-// never written, so record 0 is never read.
-void readSetUpOf(Program& p, const LogRecord& contact) {
-  const int number = contact.OperatingRecordNumber.get();
-  if (setUpOnFile(p, number)) p.scrDat.read(number, p.operating);
-  else p.operating = OperatingRecord{};
-}
-
 // Steps 4-6: the log number, the contact shown, the question. False goes
 // back to the menu. Only stored contacts are read, so nothing is ever
 // written past the end of Loga.dat.
@@ -73,13 +62,13 @@ bool chooseEntry(Program& p, int& keptSetUp) {
   p.EditLogNumber = static_cast<int>(number);
   p.loga.read(p.EditLogNumber, p.log);
   keptSetUp = p.log.OperatingRecordNumber.get();
-  readSetUpOf(p, p.log);
+  p.readSetUpOf(p.log);
   fullPainter(p);
 
   p.con.window(21, 25);
   p.colors(0, 3);
   p.con.cls();
-  if (!setUpOnFile(p, keptSetUp)) p.at(22, 25, "NO STATION SET-UP ON FILE FOR THIS ENTRY.");
+  if (!p.setUpOnFile(keptSetUp)) p.at(22, 25, "NO STATION SET-UP ON FILE FOR THIS ENTRY.");
   p.con.locate(23, 25);
   const std::string answer = upper(p.con.lineInput("IS THIS CORRECT LOG NUMBER ? "));
   return answer.empty() || answer[0] != 'N';
@@ -104,7 +93,7 @@ void editEntry(Program& p, int keptSetUp) {
   p.at(18, 5, "-- EDITING LOG --");
   // With split entry on the contact's own set-up is changed in place; a
   // contact without one on file has none to change.
-  if (p.station.SplitEntry[0] == 'Y' && setUpOnFile(p, keptSetUp)) {
+  if (p.station.SplitEntry[0] == 'Y' && p.setUpOnFile(keptSetUp)) {
     const int current = p.CurrentOperatingRecord;
     p.CurrentOperatingRecord = keptSetUp;
     stationInfoEditor(p);
@@ -135,7 +124,7 @@ void finish(Program& p) {
   enterToContinue(p);
   if (p.LastLogNumber >= 1) {
     p.loga.read(p.LastLogNumber, p.log);
-    readSetUpOf(p, p.log);
+    p.readSetUpOf(p.log);
   }
   fullPainter(p);
   legendPainter(p);

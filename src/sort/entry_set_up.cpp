@@ -3,11 +3,8 @@
 namespace qsopad {
 
 void readEntrySetUp(Program& p) {
-  const int n = p.log.OperatingRecordNumber.get();
-  if (n >= 1 && n <= p.scrDat.count()) {
-    p.scrDat.read(n, p.operating);
-    return;
-  }
+  if (p.readSetUpOf(p.log)) return;
+  // Shown and printed blank.
   OperatingRecord& o = p.operating;
   setText(o.Operator, "");
   setText(o.Transceiver, "");

@@ -7,7 +7,7 @@ namespace qsopad {
 
 // Reads the OperatingRecord named by the entry in the LogRecord buffer. An
 // entry logged before any set-up existed (number 0), or naming one beyond
-// the file, has none: the buffer then holds blanks, and record 0 is never read.
+// the file, has none: the buffer then reads as a record never written, and record 0 is never read.
 void readEntrySetUp(Program& p);
 
 // Reads the set-up in force now (`CurrentOperatingRecord`) back into the
