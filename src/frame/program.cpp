@@ -49,6 +49,10 @@ void Program::storeFailed(const std::string& why) {
 
 void Program::optionNotAvailable() {
   at(23, 20, ">> OPTION NOT AVAILABLE THIS VERSION <<");
+  enterToContinue();
+}
+
+void Program::enterToContinue() {
   con.locate(25, 30);
   // One item, like every "ENTER TO CONTINUE. " wait: a comma is answered
   // with "Redo from start".

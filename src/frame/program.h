@@ -129,6 +129,8 @@ class Program {
   // The notice of an option this version does not have, at row 23, then
   // "ENTER TO CONTINUE. " at row 25, column 30 (one item, the answer ignored).
   void optionNotAvailable();
+  // That wait alone.
+  void enterToContinue();
 };
 
 }  // namespace qsopad

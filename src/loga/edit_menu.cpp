@@ -121,7 +121,7 @@ void finish(Program& p) {
   p.colors(0, 3);
   p.con.window(21, 25);
   p.con.cls();
-  enterToContinue(p);
+  p.enterToContinue();
   if (p.LastLogNumber >= 1) {
     p.loga.read(p.LastLogNumber, p.log);
     p.readSetUpOf(p.log);

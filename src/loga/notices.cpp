@@ -34,7 +34,7 @@ void show(Program& p, const Notice& n) {
     p.con.cls();
   }
   p.at(23, 20, n.text);
-  enterToContinue(p);
+  p.enterToContinue();
   if (n.repaint) {
     p.con.window(1, 25);
     fullPainter(p);
@@ -42,11 +42,6 @@ void show(Program& p, const Notice& n) {
 }
 
 }  // namespace
-
-void enterToContinue(Program& p) {
-  p.con.locate(25, 30);
-  p.con.inputText("ENTER TO CONTINUE. ", false);
-}
 
 void callCheckNotice(Program& p) { show(p, kCallCheck); }
 void wasNotice(Program& p) { show(p, kWas); }

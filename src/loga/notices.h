@@ -18,7 +18,5 @@ void countyNotice(Program& p);
 // black on cyan, and "ENTER TO CONTINUE. ". The bottom window keeps it.
 void bottomNotice(Program& p, std::string_view text);
 
-// Row 25, column 30: "ENTER TO CONTINUE. ", one item, the answer ignored.
-void enterToContinue(Program& p);
 
 }  // namespace qsopad

@@ -29,13 +29,9 @@ void noticePanel(Program& p) {
   p.con.cls();
 }
 
-// The wait reads one item, like every "ENTER TO CONTINUE. " of these
-// routines: a comma is answered with "Redo from start".
 void notAvailable(Program& p) {
   noticePanel(p);
-  p.at(23, 20, ">> OPTION NOT AVAILABLE THIS VERSION <<");
-  p.con.locate(25, 30);
-  p.con.inputText("ENTER TO CONTINUE. ", false);
+  p.optionNotAvailable();
 }
 
 // The printer could not take the listing: say why, and go back to the log.
@@ -46,8 +42,7 @@ void printerTrouble(Program& p, const std::string& why) {
   // A long reason runs on into row 24; the prompt keeps row 25.
   const std::string text = why.substr(0, 160);
   p.at(23, text.size() < 80 ? static_cast<int>(80 - text.size()) / 2 + 1 : 1, text);
-  p.con.locate(25, 30);
-  p.con.inputText("ENTER TO CONTINUE. ", false);
+  p.enterToContinue();
 }
 
 // The entries of the range that are not deleted, each line sent as it is made.

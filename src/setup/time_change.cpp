@@ -32,8 +32,7 @@ void clockNotSet(Program& p) {
   p.con.window(21, 25);
   p.con.cls();
   p.at(23, 12, "THE DATE OR TIME IS NOT VALID, THE CLOCK WAS NOT SET.");
-  p.con.locate(25, 30);
-  p.con.inputText("ENTER TO CONTINUE. ", false);
+  p.enterToContinue();
 }
 
 }  // namespace
