@@ -38,7 +38,12 @@ TEST(ExportAdifCommand, ReadsTheDataFilesAndChangesNothing) {
 
   EXPECT_EQ(snapshot(d.base.path()), before);
   const std::string adi = readFile(file);
-  EXPECT_EQ(readFile(out), adi);  // standard output holds the same
+  // Standard output holds the same; the two runs may fall in different seconds.
+  const auto withoutStamp = [](std::string text) {
+    const auto at = text.find("<CREATED_TIMESTAMP:15>");
+    return at == std::string::npos ? text : text.erase(at, 22 + 15);
+  };
+  EXPECT_EQ(withoutStamp(readFile(out)), withoutStamp(adi));
   EXPECT_EQ(adi.rfind("QSOPAD log, exported as ADIF\r\n<ADIF_VER:5>3.1.7\r\n", 0), 0u);
   EXPECT_NE(adi.find("<CALL:5>K2ABC <QSO_DATE:8>19890615 <TIME_ON:6>120000 <FREQ:6>14.205 <BAND:3>20m"),
             std::string::npos);
