@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -58,6 +59,12 @@ void HostPrinter::open() {
   failed_ = false;
   if (!destination_.empty() && destination_[0] == '|') {
     command_ = destination_.substr(1);
+    // A "|" with nothing after it names no command: the listing would only
+    // be spooled and never printed.
+    if (command_.find_first_not_of(" \t") == std::string::npos) {
+      command_.clear();
+      throw PrinterError("PRINTER NOT READY: NO PRINT COMMAND AFTER \"|\"");
+    }
     const int fd = makeTemp(path_, "qsopad-print");
     if (fd < 0) throw PrinterError("PRINTER SPOOL FILE IN " + spoolDir() + ": " + std::strerror(errno));
     file_ = fdopen(fd, "wb");
@@ -124,10 +131,22 @@ void HostPrinter::runCommand() {
   if (in >= 0) posix_spawn_file_actions_adddup2(&fa, in, 0);
   if (devnull >= 0) posix_spawn_file_actions_adddup2(&fa, devnull, 1);
   if (errFd >= 0) posix_spawn_file_actions_adddup2(&fa, errFd, 2);
+  // The program ignores SIGPIPE for itself; the command and the pipes it may
+  // build get the signals as any command run from a shell has them.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                              const_cast<char*>(command_.c_str()), nullptr};
   pid_t pid = 0;
-  const int rc = in < 0 ? inErr : posix_spawn(&pid, "/bin/sh", &fa, nullptr, argv.data(), environ);
+  const int rc = in < 0 ? inErr : posix_spawn(&pid, "/bin/sh", &fa, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   if (in >= 0) ::close(in);
   if (devnull >= 0) ::close(devnull);

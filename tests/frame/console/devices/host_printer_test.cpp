@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "support/scenario.h"
@@ -75,6 +78,39 @@ TEST(HostPrinter, FailingCommandReportsItsErrorAndKeepsTheListing) {
   const auto kept = what.find("LISTING KEPT IN ");
   ASSERT_NE(kept, std::string::npos) << what;
   EXPECT_EQ(readFile(what.substr(kept + 16)), "KEEP ME\r\n");
+}
+
+TEST(HostPrinter, BarWithoutACommandIsNotReady) {
+  TempDir dir;
+  setenv("TMPDIR", dir.str().c_str(), 1);
+  for (const char* destination : {"|", "|  "}) {
+    HostPrinter printer(destination, dir.str());
+    std::string what;
+    try {
+      printer.open();
+    } catch (const PrinterError& e) {
+      what = e.what();
+    }
+    EXPECT_NE(what.find("NO PRINT COMMAND"), std::string::npos) << '"' << destination << "\" " << what;
+  }
+  unsetenv("TMPDIR");
+  // No listing is left behind where nobody would look for it.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(HostPrinter, CommandDoesNotInheritTheIgnoredSigpipe) {
+  TempDir dir;
+  const auto out = dir.path() / "status";
+  auto* const before = std::signal(SIGPIPE, SIG_IGN);
+  HostPrinter printer("|grep SigIgn /proc/self/status > '" + out.string() + "'", ".");
+  printAll(printer, {"A LINE"});
+  std::signal(SIGPIPE, before);
+  std::istringstream in(readFile(out));
+  std::string label;
+  unsigned long long ignored = 0;
+  in >> label >> std::hex >> ignored;
+  ASSERT_EQ(label, "SigIgn:") << readFile(out);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << readFile(out);
 }
 
 }  // namespace qsopad::test
