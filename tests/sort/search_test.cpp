@@ -181,6 +181,12 @@ TEST_F(SearchTest, ParameterNumberIsReadAsANumber) {
   EXPECT_EQ(s.text(12, 30, 11), "ENTER CITY ") << s.dump();
   s.line("spr");
   EXPECT_EQ(listedCalls(), (Calls{"W2ABC"})) << s.dump();
+  // Entries after the match missed: no notice, and the buffer holds the
+  // last entry read, not the match.
+  s.enter();
+  EXPECT_TRUE(onLogScreen()) << s.dump();
+  EXPECT_EQ(s.text(9, 14, 12), "W19ABC      ");
+  EXPECT_EQ(s.text(16, 50, 12), "LOG # >  19 ");
 }
 
 TEST_F(SearchTest, FullDisplayAsksTheTermUnderTheLogScreen) {
