@@ -65,6 +65,9 @@ class Program {
 
   // Clock.
   std::string ClockDate, ClockTime;
+  // True once a tick has put the UTC date and time into them; false before
+  // the first tick and while they still hold typed texts.
+  bool ClockTextsFromTick = false;
   int NonCurrentFlag = 0;
 
   // Search and ranges.

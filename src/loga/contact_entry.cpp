@@ -22,8 +22,10 @@ char split(const Program& p) { return p.station.SplitEntry[0]; }
 // taken over from the previous contact.
 void startContact(Program& p) {
   LogRecord& log = p.log;
-  // Begun before the clock's first tick: the time now, not an empty stamp.
-  if (p.ClockDate.empty() && p.NonCurrentFlag != 1) {
+  // Begun before the clock's first tick, or before the tick after a clock
+  // setting or a contact made earlier: the UTC time now, not an empty or
+  // typed stamp.
+  if (!p.ClockTextsFromTick && p.NonCurrentFlag != 1) {
     const UtcTexts now = utcTexts(p.con.date(), p.con.time(), p.station.UtcOffsetHours.get());
     p.ClockDate = now.date;
     p.ClockTime = now.time;

@@ -59,6 +59,7 @@ void clockTick(Program& p) {
   const UtcTexts utc = utcTexts(date, time, p.station.UtcOffsetHours.get());
   p.ClockDate = utc.date;
   p.ClockTime = utc.time;
+  p.ClockTextsFromTick = true;
   p.colors(14, 1);
   p.con.locate(2, 12);
   p.con.printLine(clockLineText(p));

@@ -88,6 +88,7 @@ void timeChange(Program& p) {
   }
   p.ClockDate = date;
   p.ClockTime = time;
+  p.ClockTextsFromTick = false;
   setText(p.log.Date, date);
   setText(p.log.UtcTime, time);
 

@@ -85,6 +85,37 @@ TEST(NonCurrentContact, AnEditOrADeletionClearsTheFlag) {
   }
 }
 
+// A contact begun before the clock has ticked again takes the UTC time now,
+// never the texts just typed in the time change.
+TEST(NonCurrentContact, TypedTextsAreNeverTheStampOfTheNextContact) {
+  {
+    SCOPED_TRACE("a contact right after a contact made earlier");
+    Scenario s;
+    onTwenty().startIn(s);
+    nonCurrent(s, "12/24/89", "23:15:00");
+    enters(s, 7 + kNewContactLines);
+    s.press(Down);
+    enters(s, kNewContactLines);
+    const LogRecord next = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 3);
+    EXPECT_EQ(getText(next.Date), "06-15-89");
+    EXPECT_EQ(getText(next.UtcTime).substr(0, 6), "12:00:");
+  }
+  {
+    SCOPED_TRACE("a contact right after the clock is set: the typed time is local");
+    Scenario s;
+    Station st = onTwenty();
+    st.station.UtcOffsetHours.set(5);
+    st.startIn(s).press(F10).line("1").line("1");
+    say(s, "12-24-89");
+    say(s, "23:15:00");
+    s.press(Down);
+    enters(s, kNewContactLines);
+    const LogRecord next = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 2);
+    EXPECT_EQ(getText(next.Date), "12-25-89");
+    EXPECT_EQ(getText(next.UtcTime), "4:15:00 ");
+  }
+}
+
 TEST(DriveSetting, NextContactGoesToTheOldLogTheOneAfterToTheNew) {
   Scenario s;
   onTwenty().startIn(s);
