@@ -111,6 +111,8 @@ std::string Console::inkey() {
     throw BreakRequested{};
   }
   step();
+  // An extended key is its two characters here, whatever the terminal kept with it.
+  if (key && keys::isExtended(*key)) return key->substr(0, 2);
   return key.value_or("");
 }
 

@@ -129,12 +129,14 @@ TEST(Inkey, WaitsOnlyUntilTheTimerAndGivesEmptyWhenNoKey) {
 }
 
 TEST(Inkey, ExtendedKeysArriveAsNulAndScanCode) {
-  Rig r;
-  r.key(keys::extended(80));
-  const std::string k = r.con.inkey();
-  ASSERT_EQ(k.size(), 2u);
-  EXPECT_EQ(k[0], '\0');
-  EXPECT_EQ(k[1], 80);
+  for (const std::string& sent : {keys::extended(80), keys::altS('s')}) {
+    Rig r;
+    r.key(sent);
+    const std::string k = r.con.inkey();
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0], '\0');
+    EXPECT_EQ(k[1], sent[1]);
+  }
 }
 
 TEST(Clock, SettingTheClockKeepsAnAdjustment) {
