@@ -111,16 +111,60 @@ static_assert(sizeof(DriveRecord) == 32);
 static_assert(sizeof(StationRecord) == 315);
 static_assert(sizeof(OperatingRecord) == 62);
 static_assert(sizeof(LogRecord) == 266);
-static_assert(offsetof(StationRecord, UtcOffsetHours) == 127);
-static_assert(offsetof(StationRecord, ColorDisplay) == 129);
-static_assert(offsetof(StationRecord, HfTransceiver) == 144);
-static_assert(offsetof(StationRecord, Antenna) == 172);
-static_assert(offsetof(StationRecord, AntennaHeight) == 282);
-static_assert(offsetof(OperatingRecord, Band) == 59);
-static_assert(offsetof(LogRecord, Comments) == 164);
-static_assert(offsetof(LogRecord, Mode) == 237);
-static_assert(offsetof(LogRecord, Date) == 240);
-static_assert(offsetof(LogRecord, OperatingRecordNumber) == 264);
+
+// Every field at its documented offset: files made by other builds and tools
+// are read byte for byte.
+#define QSOPAD_AT(R, F, OFFSET) static_assert(offsetof(R, F) == (OFFSET), #R "." #F)
+QSOPAD_AT(StationRecord, CallSign, 0);
+QSOPAD_AT(StationRecord, OwnerName, 12);
+QSOPAD_AT(StationRecord, Street, 37);
+QSOPAD_AT(StationRecord, City, 62);
+QSOPAD_AT(StationRecord, StateOrCountry, 87);
+QSOPAD_AT(StationRecord, ZipCode, 112);
+QSOPAD_AT(StationRecord, UtcOffsetHours, 127);
+QSOPAD_AT(StationRecord, ColorDisplay, 129);
+QSOPAD_AT(StationRecord, CheckDefault, 130);
+QSOPAD_AT(StationRecord, WasDefault, 133);
+QSOPAD_AT(StationRecord, TenTenDefault, 136);
+QSOPAD_AT(StationRecord, CountyDefault, 139);
+QSOPAD_AT(StationRecord, SplitEntry, 142);
+QSOPAD_AT(StationRecord, SoundEffects, 143);
+QSOPAD_AT(StationRecord, HfTransceiver, 144);
+QSOPAD_AT(StationRecord, VhfTransceiver, 154);
+QSOPAD_AT(StationRecord, HfPower, 164);
+QSOPAD_AT(StationRecord, VhfPower, 168);
+QSOPAD_AT(StationRecord, Antenna, 172);
+QSOPAD_AT(StationRecord, AntennaHeight, 282);
+QSOPAD_AT(OperatingRecord, Operator, 0);
+QSOPAD_AT(OperatingRecord, Transceiver, 25);
+QSOPAD_AT(OperatingRecord, Frequency, 35);
+QSOPAD_AT(OperatingRecord, Power, 42);
+QSOPAD_AT(OperatingRecord, Antenna, 46);
+QSOPAD_AT(OperatingRecord, AntennaHeight, 56);
+QSOPAD_AT(OperatingRecord, Band, 59);
+QSOPAD_AT(LogRecord, HisCall, 0);
+QSOPAD_AT(LogRecord, Name, 12);
+QSOPAD_AT(LogRecord, Address, 37);
+QSOPAD_AT(LogRecord, City, 62);
+QSOPAD_AT(LogRecord, State, 87);
+QSOPAD_AT(LogRecord, Zip, 112);
+QSOPAD_AT(LogRecord, Transceiver, 127);
+QSOPAD_AT(LogRecord, Frequency, 137);
+QSOPAD_AT(LogRecord, Power, 144);
+QSOPAD_AT(LogRecord, Antenna, 148);
+QSOPAD_AT(LogRecord, AntennaHeight, 158);
+QSOPAD_AT(LogRecord, Band, 161);
+QSOPAD_AT(LogRecord, Comments, 164);
+QSOPAD_AT(LogRecord, HisRst, 229);
+QSOPAD_AT(LogRecord, MyRst, 232);
+QSOPAD_AT(LogRecord, QslSent, 235);
+QSOPAD_AT(LogRecord, QslReceived, 236);
+QSOPAD_AT(LogRecord, Mode, 237);
+QSOPAD_AT(LogRecord, Date, 240);
+QSOPAD_AT(LogRecord, UtcTime, 248);
+QSOPAD_AT(LogRecord, TenTenNumber, 256);
+QSOPAD_AT(LogRecord, OperatingRecordNumber, 264);
+#undef QSOPAD_AT
 
 // Record numbers and log numbers are 16-bit in the files.
 constexpr int kMaxRecords = 32767;

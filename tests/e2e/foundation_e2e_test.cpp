@@ -50,6 +50,9 @@ TEST(EndToEnd, FirstRunKeysAndExitRestoreTheShell) {
   t.sendKeys("M-s");  // from a profile never set up the first toggle gives N
   EXPECT_TRUE(t.waitFor("SPLIT > OFF")) << t.capture();
   ASSERT_TRUE(t.waitForTick()) << t.capture();
+  t.sendKeys("M-S");  // shift or caps lock held: still ALT-S, not ESC
+  EXPECT_TRUE(t.waitFor("SPLIT > ON ")) << t.capture();
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
   t.sendKeys("F8");
   EXPECT_TRUE(t.waitFor(">> OPTION NOT AVAILABLE THIS VERSION <<")) << t.capture();
   t.sendKeys("Enter");

@@ -111,21 +111,15 @@ std::string Console::inkey() {
     throw BreakRequested{};
   }
   step();
+  // An extended key is its two characters here, whatever the terminal kept with it.
+  if (key && keys::isExtended(*key)) return key->substr(0, 2);
   return key.value_or("");
 }
 
-std::string Console::lineInput(std::string_view prompt) {
-  screen_.print(prompt);
-  std::string line;
-  for (;;) {
-    present(true);
-    traps_.checkTimer();
-    auto k = readKey(traps_.timerDeadline(), false);
-    if (!k) continue;  // a timer event: it runs once the line is ended
-    const std::string& key = *k;
-    if (keys::isExtended(key)) continue;
-    const unsigned char c = static_cast<unsigned char>(key[0]);
-    if (c == '\r' || c == '\n') break;
+bool Console::editLine(std::string& line, std::string_view typed) {
+  for (const char ch : typed) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '\r' || c == '\n') return true;
     if (c == keys::kCtrlC) {
       screen_.print("*Break*");
       screen_.lineBreak();
@@ -143,9 +137,24 @@ std::string Console::lineInput(std::string_view prompt) {
         screen_.rubout();
       }
     } else if (c >= 32 && line.size() < kMaxLine) {
-      line += static_cast<char>(c);
-      screen_.print(std::string_view(reinterpret_cast<const char*>(&c), 1));
+      line += ch;
+      screen_.print(std::string_view(&ch, 1));
     }
+  }
+  return false;
+}
+
+std::string Console::lineInput(std::string_view prompt) {
+  screen_.print(prompt);
+  std::string line;
+  for (;;) {
+    present(true);
+    traps_.checkTimer();
+    auto k = readKey(traps_.timerDeadline(), false);
+    if (!k) continue;  // a timer event: it runs once the line is ended
+    // Extended keys do nothing here, except one that stands for ordinary keys.
+    const std::string typed = keys::isExtended(*k) ? keys::typedForm(*k) : *k;
+    if (editLine(line, typed)) break;
   }
   screen_.lineBreak();
   present(false);

@@ -91,6 +91,8 @@ class Console {
 
  private:
   std::optional<std::string> readKey(std::optional<int64_t> deadline, bool endOnTrap);
+  // Applies typed keys to the line being input; true at ENTER.
+  bool editLine(std::string& line, std::string_view typed);
   bool catchTrapKey(const std::string& key);
   void pollKeys();
   void checkSignal();

@@ -20,7 +20,19 @@ constexpr char kCtrlS = 19;
 inline std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 inline std::string function(int n) { return extended(kScanF1 + n - 1); }
 
-inline bool isExtended(const std::string& k) { return k.size() == 2 && k[0] == '\0'; }
+// A terminal sends ALT-S as ESC and the letter, which is also what ESC
+// followed at once by that letter looks like (tmux joins the two when they
+// come within its escape time). The key keeps the letter, so a line input
+// can take it as the two keys the operator most likely meant.
+inline std::string altS(char letter) { return extended(kScanAltS) + letter; }
+// What an extended key stands for as ordinary keys, "" for none.
+inline std::string typedForm(const std::string& k) {
+  return k.size() == 3 && k[0] == '\0' && static_cast<unsigned char>(k[1]) == kScanAltS
+             ? std::string{kEsc, k[2]}
+             : std::string();
+}
+
+inline bool isExtended(const std::string& k) { return k.size() >= 2 && k[0] == '\0'; }
 inline int scanCode(const std::string& k) { return isExtended(k) ? static_cast<unsigned char>(k[1]) : -1; }
 // 1-10 for F1-F10, 0 for any other key.
 inline int functionNumber(const std::string& k) {

@@ -40,6 +40,17 @@ TEST(LineInput, EscClearsTheLineAndControlKeysAreIgnored) {
   EXPECT_EQ(r.row(1).substr(0, 6), "ok    ");
 }
 
+TEST(LineInput, AltSFromTheTerminalIsEscAndTheLetter) {
+  // ESC followed at once by s reaches the program as ALT-S: in a line the
+  // operator meant to clear what was typed and go on with the letter.
+  Rig r;
+  r.keys("wrong");
+  r.key(keys::altS('S'));
+  r.keys("MITH\r");
+  EXPECT_EQ(r.con.lineInput(), "SMITH");
+  EXPECT_EQ(r.row(1).substr(0, 6), "SMITH ");
+}
+
 TEST(LineInput, TakesAtMost255CharactersAndCp437Letters) {
   Rig r;
   r.keys(std::string(400, 'x') + "\x82\r");
@@ -118,12 +129,14 @@ TEST(Inkey, WaitsOnlyUntilTheTimerAndGivesEmptyWhenNoKey) {
 }
 
 TEST(Inkey, ExtendedKeysArriveAsNulAndScanCode) {
-  Rig r;
-  r.key(keys::extended(80));
-  const std::string k = r.con.inkey();
-  ASSERT_EQ(k.size(), 2u);
-  EXPECT_EQ(k[0], '\0');
-  EXPECT_EQ(k[1], 80);
+  for (const std::string& sent : {keys::extended(80), keys::altS('s')}) {
+    Rig r;
+    r.key(sent);
+    const std::string k = r.con.inkey();
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0], '\0');
+    EXPECT_EQ(k[1], sent[1]);
+  }
 }
 
 TEST(Clock, SettingTheClockKeepsAnAdjustment) {

@@ -18,7 +18,8 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
       {true, KEY_UP, keys::extended(72)},
       {true, KEY_DOWN, keys::extended(80)},
       {true, KEY_NPAGE, keys::extended(81)},
-      {true, static_cast<unsigned>(termmap::altSCode()), keys::extended(31)},
+      {true, static_cast<unsigned>(termmap::altSCode(false)), keys::altS('s')},
+      {true, static_cast<unsigned>(termmap::altSCode(true)), keys::altS('S')},  // shift or caps lock
       {true, KEY_BACKSPACE, "\b"},
       {true, KEY_ENTER, "\r"},
       {false, '\n', "\r"},
@@ -38,6 +39,11 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
   }
   EXPECT_FALSE(termmap::consoleKey(false, 0x20AC).has_value());  // no euro sign in the code page
   EXPECT_FALSE(termmap::consoleKey(true, KEY_MOUSE).has_value());
+  // Both forms of ALT-S are the extended key with scan code 31.
+  for (bool shifted : {false, true}) {
+    const auto k = termmap::consoleKey(true, static_cast<unsigned>(termmap::altSCode(shifted)));
+    EXPECT_EQ(keys::scanCode(*k), keys::kScanAltS);
+  }
 }
 
 TEST(TerminalColours, BlueAndRedSwapPlaces) {

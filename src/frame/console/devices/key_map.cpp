@@ -7,7 +7,7 @@
 
 namespace qsopad::termmap {
 
-int altSCode() { return KEY_MAX + 1; }
+int altSCode(bool shifted) { return KEY_MAX + (shifted ? 2 : 1); }
 
 std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
   if (isKeyCode) {
@@ -15,7 +15,8 @@ std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
     if (k >= KEY_F(1) && k <= KEY_F(10)) return keys::function(k - KEY_F(1) + 1);
     if (k == KEY_F(11)) return keys::extended(133);
     if (k == KEY_F(12)) return keys::extended(134);
-    if (k == altSCode()) return keys::extended(keys::kScanAltS);
+    if (k == altSCode(false)) return keys::altS('s');
+    if (k == altSCode(true)) return keys::altS('S');
     switch (k) {
       case KEY_UP: return keys::extended(keys::kScanUp);
       case KEY_DOWN: return keys::extended(keys::kScanDown);

@@ -6,8 +6,9 @@
 
 namespace qsopad::termmap {
 
-// The code curses gives for ALT-S, which the terminal device defines.
-int altSCode();
+// The codes curses gives for ALT-S (ESC s) and for ALT-S with shift or caps
+// lock (ESC S), which the terminal device defines.
+int altSCode(bool shifted);
 
 // `isKeyCode` is true when get_wch reported KEY_CODE_YES.
 std::optional<std::string> consoleKey(bool isKeyCode, unsigned value);

@@ -52,7 +52,8 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
   noecho();
   nonl();
   set_escdelay(25);
-  define_key("\033s", termmap::altSCode());
+  define_key("\033s", termmap::altSCode(false));
+  define_key("\033S", termmap::altSCode(true));
   if (has_colors()) {
     start_color();
     colors_ = COLORS;
