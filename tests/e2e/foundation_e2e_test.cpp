@@ -53,6 +53,9 @@ TEST(EndToEnd, FirstRunKeysAndExitRestoreTheShell) {
   t.sendKeys("M-S");  // shift or caps lock held: still ALT-S, not ESC
   EXPECT_TRUE(t.waitFor("SPLIT > ON ")) << t.capture();
   ASSERT_TRUE(t.waitForTick()) << t.capture();
+  t.sendKeys("M-a");  // an extended key without an action, not ESC and a letter
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
+  EXPECT_EQ(t.capture().find("QSOPAD-EXIT"), std::string::npos) << t.capture();
   t.sendKeys("F8");
   EXPECT_TRUE(t.waitFor(">> OPTION NOT AVAILABLE THIS VERSION <<")) << t.capture();
   t.sendKeys("Enter");

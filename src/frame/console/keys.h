@@ -20,16 +20,15 @@ constexpr char kCtrlS = 19;
 inline std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 inline std::string function(int n) { return extended(kScanF1 + n - 1); }
 
-// A terminal sends ALT-S as ESC and the letter, which is also what ESC
-// followed at once by that letter looks like (tmux joins the two when they
-// come within its escape time). The key keeps the letter, so a line input
-// can take it as the two keys the operator most likely meant.
-inline std::string altS(char letter) { return extended(kScanAltS) + letter; }
+// A terminal sends ALT and a key as ESC and the key, which is also what ESC
+// followed at once by that key looks like (tmux joins the two when they come
+// within its escape time). The ALT key keeps the character it came with, so
+// a line input can take it as the two keys the operator most likely meant.
+inline std::string alt(int scan, char typed) { return extended(scan) + typed; }
+inline std::string altS(char letter) { return alt(kScanAltS, letter); }
 // What an extended key stands for as ordinary keys, "" for none.
 inline std::string typedForm(const std::string& k) {
-  return k.size() == 3 && k[0] == '\0' && static_cast<unsigned char>(k[1]) == kScanAltS
-             ? std::string{kEsc, k[2]}
-             : std::string();
+  return k.size() == 3 && k[0] == '\0' ? std::string{kEsc, k[2]} : std::string();
 }
 
 inline bool isExtended(const std::string& k) { return k.size() >= 2 && k[0] == '\0'; }

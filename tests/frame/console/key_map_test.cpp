@@ -18,8 +18,8 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
       {true, KEY_UP, keys::extended(72)},
       {true, KEY_DOWN, keys::extended(80)},
       {true, KEY_NPAGE, keys::extended(81)},
-      {true, static_cast<unsigned>(termmap::altSCode(false)), keys::altS('s')},
-      {true, static_cast<unsigned>(termmap::altSCode(true)), keys::altS('S')},  // shift or caps lock
+      {true, static_cast<unsigned>(termmap::altCode('s')), keys::altS('s')},
+      {true, static_cast<unsigned>(termmap::altCode('S')), keys::altS('S')},  // shift or caps lock
       {true, KEY_BACKSPACE, "\b"},
       {true, KEY_ENTER, "\r"},
       {false, '\n', "\r"},
@@ -39,11 +39,20 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
   }
   EXPECT_FALSE(termmap::consoleKey(false, 0x20AC).has_value());  // no euro sign in the code page
   EXPECT_FALSE(termmap::consoleKey(true, KEY_MOUSE).has_value());
-  // Both forms of ALT-S are the extended key with scan code 31.
-  for (bool shifted : {false, true}) {
-    const auto k = termmap::consoleKey(true, static_cast<unsigned>(termmap::altSCode(shifted)));
-    EXPECT_EQ(keys::scanCode(*k), keys::kScanAltS);
+  // ALT keys: extended keys with their PC scan codes, ALT-S among them.
+  const struct {
+    char ch;
+    int scan;
+  } alts[] = {{'s', 31}, {'S', 31}, {'a', 30}, {'q', 16}, {'P', 25}, {'l', 38}, {'m', 50},
+              {'1', 120}, {'0', 129}, {'-', 130}, {'=', 131}};
+  for (const auto& a : alts) {
+    const auto k = termmap::consoleKey(true, static_cast<unsigned>(termmap::altCode(a.ch)));
+    ASSERT_TRUE(k.has_value()) << a.ch;
+    EXPECT_EQ(keys::scanCode(*k), a.scan) << a.ch;
+    EXPECT_EQ(keys::typedForm(*k), std::string({keys::kEsc, a.ch})) << a.ch;
   }
+  // ESC O and ESC [ begin the sequences of the arrows and function keys.
+  for (char c : {'O', '[', '!', ' '}) EXPECT_EQ(termmap::altCode(c), -1) << c;
 }
 
 TEST(TerminalColours, BlueAndRedSwapPlaces) {

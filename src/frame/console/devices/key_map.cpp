@@ -7,7 +7,31 @@
 
 namespace qsopad::termmap {
 
-int altSCode(bool shifted) { return KEY_MAX + (shifted ? 2 : 1); }
+namespace {
+
+// Curses numbers the terminal's own further keys (CTRL and ALT with the
+// arrows, Delete, ...) from KEY_MAX + 1 on, seventy or so of them; the ALT
+// keys take codes well above those, one for each character.
+constexpr int kAltBase = KEY_MAX + 1 + 512;
+
+// The PC scan code of ALT and c, 0 for none.
+int altScan(char c) {
+  static constexpr char kRows[][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int kRowStart[] = {16, 30, 44};
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; kRows[r][i]; ++i)
+      if (kRows[r][i] == c) return kRowStart[r] + i;
+  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  if (c == '0') return 129;
+  if (c == '-') return 130;
+  if (c == '=') return 131;
+  return 0;
+}
+
+}  // namespace
+
+int altCode(char c) { return c == 'O' || altScan(c) == 0 ? -1 : kAltBase + static_cast<unsigned char>(c); }
 
 std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
   if (isKeyCode) {
@@ -15,8 +39,10 @@ std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
     if (k >= KEY_F(1) && k <= KEY_F(10)) return keys::function(k - KEY_F(1) + 1);
     if (k == KEY_F(11)) return keys::extended(133);
     if (k == KEY_F(12)) return keys::extended(134);
-    if (k == altSCode(false)) return keys::altS('s');
-    if (k == altSCode(true)) return keys::altS('S');
+    if (k > kAltBase && k < kAltBase + 128) {
+      const char c = static_cast<char>(k - kAltBase);
+      return keys::alt(altScan(c), c);
+    }
     switch (k) {
       case KEY_UP: return keys::extended(keys::kScanUp);
       case KEY_DOWN: return keys::extended(keys::kScanDown);

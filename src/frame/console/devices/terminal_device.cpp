@@ -52,8 +52,11 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
   noecho();
   nonl();
   set_escdelay(25);
-  define_key("\033s", termmap::altSCode(false));
-  define_key("\033S", termmap::altSCode(true));
+  for (int c = 33; c < 127; ++c) {
+    const int code = termmap::altCode(static_cast<char>(c));
+    const char seq[] = {'\033', static_cast<char>(c), '\0'};
+    if (code >= 0) define_key(seq, code);
+  }
   if (has_colors()) {
     start_color();
     colors_ = COLORS;
