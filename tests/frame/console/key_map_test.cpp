@@ -18,6 +18,9 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
       {true, KEY_UP, keys::extended(72)},
       {true, KEY_DOWN, keys::extended(80)},
       {true, KEY_NPAGE, keys::extended(81)},
+      {true, static_cast<unsigned>(KEY_F(13)), keys::extended(84)},  // SHIFT-F1
+      {true, static_cast<unsigned>(KEY_F(34)), keys::extended(103)}, // CTRL-F10
+      {true, KEY_MAX + 40, keys::extended(0)},                        // CTRL-Down, say: no action
       {true, static_cast<unsigned>(termmap::altCode('s')), keys::altS('s')},
       {true, static_cast<unsigned>(termmap::altCode('S')), keys::altS('S')},  // shift or caps lock
       {true, KEY_BACKSPACE, "\b"},

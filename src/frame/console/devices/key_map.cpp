@@ -39,6 +39,9 @@ std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
     if (k >= KEY_F(1) && k <= KEY_F(10)) return keys::function(k - KEY_F(1) + 1);
     if (k == KEY_F(11)) return keys::extended(133);
     if (k == KEY_F(12)) return keys::extended(134);
+    // Terminals number SHIFT-F1..F12 as F13-F24 and CTRL-F1..F12 as F25-F36.
+    if (k >= KEY_F(13) && k <= KEY_F(22)) return keys::extended(84 + k - KEY_F(13));
+    if (k >= KEY_F(25) && k <= KEY_F(34)) return keys::extended(94 + k - KEY_F(25));
     if (k > kAltBase && k < kAltBase + 128) {
       const char c = static_cast<char>(k - kAltBase);
       return keys::alt(altScan(c), c);
@@ -56,7 +59,10 @@ std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
       case KEY_DC: return keys::extended(83);
       case KEY_BACKSPACE: return std::string(1, keys::kBackspace);
       case KEY_ENTER: return std::string(1, keys::kEnter);
-      default: return std::nullopt;
+      case KEY_MOUSE: return std::nullopt;
+      // Any other key of the terminal (CTRL or ALT with an arrow, ...) is an
+      // extended key all the same, one the program gives no action.
+      default: return keys::extended(0);
     }
   }
   if (value == '\n' || value == '\r') return std::string(1, keys::kEnter);
