@@ -192,8 +192,15 @@ WallTime TerminalDevice::localTime() {
 }
 
 void TerminalDevice::playNotes(const std::vector<Note>& notes) {
-  if (speaker_.available()) speaker_.play(notes);
-  else beep();  // no sound device: the bell, once per tune
+  if (speaker_.available()) {
+    speaker_.play(notes);
+    return;
+  }
+  // No sound device: the bell, once per tune. The sequences of one tune come
+  // one right after the other, a tune and the next one a keystroke apart.
+  const int64_t now = monotonicMs();
+  if (now - lastBellMs_ >= kOneTuneMs) beep();
+  lastBellMs_ = now;
 }
 
 int TerminalDevice::pendingSignal() { return gSignal; }

@@ -46,6 +46,8 @@ class TerminalDevice : public Device {
   int64_t lastPoll_ = -1000;
   HostPrinter printer_;
   AlsaSpeaker speaker_;
+  static constexpr int64_t kOneTuneMs = 50;
+  int64_t lastBellMs_ = -kOneTuneMs;
 };
 
 // Installs the flag-only handlers of SIGINT, SIGTERM, SIGHUP and SIGQUIT and
