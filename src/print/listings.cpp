@@ -21,8 +21,15 @@ std::string column(int col, const std::string& text) { return std::string(static
 
 // A field never written holds NUL bytes; the printer gets a blank for each,
 // as the screen shows an empty cell, so the columns stay where they belong.
+// Any other control character in a field (a line end, a form feed, the
+// start of a printer command) would move the paper or drive the printer:
+// it is printed as "?", one column like its glyph on the screen.
 std::string printable(std::string line) {
-  std::replace(line.begin(), line.end(), '\0', ' ');
+  for (char& c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0) c = ' ';
+    else if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
   return line;
 }
 

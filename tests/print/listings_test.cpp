@@ -57,6 +57,20 @@ TEST(BriefListing, FieldsNeverWrittenPrintAsBlanks) {
                                         blanks(8) + " |     |      |     |  /  |");
 }
 
+// A line end, a form feed or a printer command in a field must neither break
+// the line nor reach the printer; the other CP437 bytes print as they are.
+TEST(BriefListing, ControlCharactersInAFieldPrintAsQuestionMarks) {
+  LogRecord r = fixtureEntry(1);
+  setText(r.HisCall, "W1\nABC\r");
+  setText(r.Name, "\x1b" "E\f\x7f\x82" "T");
+  EXPECT_EQ(briefLine(r), "|W1?ABC? |?E??\x82T    |MA        | 06-5-89  | 9:05:00  | 20  |  SSB | 59  | Y/N |");
+  OperatingRecord o = fixtureSetUp("JOHN\tDOE");
+  const auto report = fullReport(r, o, fixtureStation(), 1);
+  for (const std::string& line : report)
+    for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line;
+  EXPECT_EQ(report[5], blanks(14) + "OPERATOR AT CONTROLS IS " + pad("JOHN?DOE", 25));
+}
+
 TEST(FullListing, ReportOfAnEntryWithItsSetUp) {
   const auto report = fullReport(fixtureEntry(1), fixtureSetUp("JOHN DOE"), fixtureStation(), 1);
   const std::vector<std::string> expected = {
