@@ -1,5 +1,7 @@
 #include "frame/startup.h"
 
+#include <algorithm>
+
 #include "frame/colour_question.h"
 #include "frame/drive_question.h"
 #include "frame/function_keys.h"
@@ -75,6 +77,10 @@ void openAndPaint(Program& p) {
     if (p.colorOn()) p.con.screen().selectColorMode();
     welcomeScreen(p);
   } else {
+    // The set-ups go on numbering from the one in force, but never over the
+    // set-ups that the ScrDat.dat under the new `DataPath` already holds:
+    // the contacts logged there name them.
+    p.CurrentOperatingRecord = std::max(p.CurrentOperatingRecord, p.scrDat.count());
     p.scrDat.close();
     p.dataSet.close();
   }
