@@ -19,6 +19,13 @@ bool Program::readSetUpOf(const LogRecord& contact) {
   return true;
 }
 
+void Program::readSetUpInForce() {
+  if (CurrentOperatingRecord >= 1)
+    scrDat.read(CurrentOperatingRecord, operating);
+  else
+    operating = OperatingRecord{};
+}
+
 void Program::closeAll() {
   defaltDrv.close();
   dataSet.close();

@@ -125,6 +125,9 @@ class Program {
   // that is not on file leaves the buffer as a record never written and
   // gives false; record 0 is never read.
   bool readSetUpOf(const LogRecord& contact);
+  // Reads the set-up in force (`CurrentOperatingRecord`) into the buffer; a
+  // run without one yet leaves it as a record never written.
+  void readSetUpInForce();
 
   // The bottom panel of the menus: rows 21-25 black on cyan, the title on
   // row 21 at `titleCol`, then the window at rows 22-25.

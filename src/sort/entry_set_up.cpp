@@ -15,11 +15,6 @@ void readEntrySetUp(Program& p) {
   setText(o.Band, "");
 }
 
-void readCurrentSetUp(Program& p) {
-  if (p.CurrentOperatingRecord >= 1)
-    p.scrDat.read(p.CurrentOperatingRecord, p.operating);
-  else
-    p.operating = OperatingRecord{};
-}
+void readCurrentSetUp(Program& p) { p.readSetUpInForce(); }
 
 }  // namespace qsopad

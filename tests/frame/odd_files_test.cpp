@@ -210,4 +210,33 @@ TEST(OddFiles, ANewDriveKeepsTheSetUpsItsScrDatHolds) {
   }
 }
 
+// The newest entry names a set-up that is not on file. Reading it back
+// after an edit or a listing must not empty the set-up in force, which
+// the next contact's set-up takes its operator from.
+TEST(OddFiles, TheSetUpInForceStaysWhenTheNewestEntryHasNone) {
+  struct Case {
+    int setUp;
+    const char* way;
+  } cases[] = {{-1, "delete"}, {0, "delete"}, {32767, "delete"}, {-1, "print"}, {0, "print"}, {3, "print"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.setUp) + " " + c.way);
+    Scenario s;
+    withLog(s, {fixtureEntry(1), namingSetUp(2, c.setUp)});
+    s.start().enter();
+    if (std::string(c.way) == "delete") {
+      s.press(PgDn).line("1").line("1").enter().line("1").enter();
+    } else {
+      s.wait(1.1).press(F9).line("2").line("1").line("1").line("2").line("1");
+    }
+    ASSERT_TRUE(onLogScreen(s)) << s.dump();
+    EXPECT_EQ(s.text(4, 55, 8), "JANE ROE") << s.dump();
+
+    s.press(Down);
+    backToLog(s);
+    const std::string setUps = s.file("LOGS/ScrDat.dat");
+    ASSERT_EQ(setUps.size(), 3u * 62);
+    EXPECT_EQ(trimRight(getText(recordOf<OperatingRecord>(setUps, 3).Operator)), "JANE ROE");
+  }
+}
+
 }  // namespace qsopad::test

@@ -70,11 +70,12 @@ TEST_F(PrintTest, BriefListingOfARange) {
   EXPECT_EQ(printer().listings, 1);
   EXPECT_FALSE(printer().isOpen);
 
-  // The newest entry is back, with its set-up: it was logged without one.
+  // The newest entry is back. It was logged without a set-up, so the one
+  // in force stays.
   EXPECT_TRUE(onLogScreen()) << s.dump();
   EXPECT_EQ(s.text(9, 14, 12), "W4ABC       ");
   EXPECT_EQ(s.text(16, 50, 11), "LOG # >  4 ");
-  EXPECT_EQ(s.text(4, 55, 25), std::string(25, ' '));
+  EXPECT_EQ(s.text(4, 55, 8), "JANE ROE");
   EXPECT_FALSE(s.program().scrDat.isOpen());
 }
 
