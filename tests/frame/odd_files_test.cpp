@@ -36,6 +36,9 @@ std::vector<DataDir> oddDirs() {
   allFF.ColorDisplay[0] = 'Y';
   StationRecord farOffset = fixtureStation();
   farOffset.UtcOffsetHours.set(30000);
+  StationRecord splitSound = fixtureStation();
+  splitSound.SplitEntry[0] = 'Y';
+  splitSound.SoundEffects[0] = 'Y';
   StationRecord lowOffset = fixtureStation();
   lowOffset.UtcOffsetHours.set(-32768);
 
@@ -54,6 +57,8 @@ std::vector<DataDir> oddDirs() {
 
   return {
       {"every byte 0xFF", bytesOf(allFF), bytesOf(filled<OperatingRecord>('\xFF')),
+       bytesOf(std::vector<LogRecord>(2, filled<LogRecord>('\xFF')))},
+      {"split entry and sound over bytes 0xFF", bytesOf(splitSound), bytesOf(filled<OperatingRecord>('\xFF')),
        bytesOf(std::vector<LogRecord>(2, filled<LogRecord>('\xFF')))},
       {"every byte NUL", station, std::string(62, '\0'), std::string(3 * 266, '\0')},
       {"set-up numbers out of range, UTC offset 30000", bytesOf(farOffset), twoSetUps, bytesOf(setUpNumbers)},
