@@ -59,6 +59,7 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
   }
   if (has_colors()) {
     start_color();
+    use_default_colors();  // pair 0: the terminal's own colours
     colors_ = COLORS;
   }
   pad_ = newpad(Screen::kRows, Screen::kCols);
@@ -88,6 +89,9 @@ void TerminalDevice::shutdown() {
 
 short TerminalDevice::pairFor(int fg, int bg) {
   if (colors_ < 8) return 0;
+  // The console's default colours are the terminal's own, so a monochrome
+  // run sends no colour at all.
+  if ((fg & 15) == 7 && (bg & 15) == 0) return 0;
   int f, b;
   if (colors_ >= 16) {
     f = termmap::cursesColor(fg & 15);
