@@ -1,4 +1,5 @@
-// The terminal device in tmux: monochrome.
+// The terminal device in tmux under other terminal descriptions: keys the
+// description lacks, and monochrome.
 #include <gtest/gtest.h>
 
 #include "frame/records.h"
@@ -23,6 +24,34 @@ void station(const TempDir& dir, char colour) {
 }
 
 }  // namespace
+
+TEST(TerminalEndToEnd, KeysAreTheSameWhateverTheDescriptionKnows) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  // tmux sends F5 as ESC [ 15 ~, which neither description has (the Linux
+  // console's own is ESC [ [ E), and F1 as ESC O P, which linux lacks; CTRL-Up
+  // is a key neither knows. None of them may come in as ESC, which leaves.
+  for (const std::string term : {"linux", "vt220"}) {
+    TempDir dir;
+    station(dir, 'Y');
+    TmuxSession t;
+    t.start(QSOPAD_BINARY, dir.str(), term);
+    ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << term << t.capture();
+    t.press("Enter");
+    ASSERT_TRUE(t.waitForTick()) << term << t.capture();
+    t.press("F1");
+    EXPECT_TRUE(t.waitFor("CHECK > ON ")) << term << t.capture();
+    ASSERT_TRUE(t.waitForTick()) << term << t.capture();
+    t.press("F5");
+    EXPECT_TRUE(t.waitFor(">> OPTION NOT AVAILABLE THIS VERSION <<")) << term << t.capture();
+    t.press("Enter");
+    ASSERT_TRUE(t.waitForTick()) << term << t.capture();
+    t.press("C-Up");
+    ASSERT_TRUE(t.waitForTick()) << term << t.capture();
+    EXPECT_EQ(t.capture().find("QSOPAD-EXIT"), std::string::npos) << term << t.capture();
+    t.press("Escape");
+    EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << term << t.capture();
+  }
+}
 
 TEST(TerminalEndToEnd, MonochromeSendsNoColour) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";

@@ -45,9 +45,9 @@ std::string TmuxSession::tmux(const std::string& args) const {
   return run("tmux -S " + socket_ + " -f /dev/null " + args);
 }
 
-void TmuxSession::start(const std::string& cmd, const std::string& cwd) {
+void TmuxSession::start(const std::string& cmd, const std::string& cwd, const std::string& term) {
   tmux("new-session -d -x 80 -y 25 -c " + quote(cwd) + " " +
-       quote("env TERM=tmux-256color LANG=C.UTF-8 " + cmd + "; echo QSOPAD-EXIT=$?; sleep 60"));
+       quote("env TERM=" + term + " LANG=C.UTF-8 " + cmd + "; echo QSOPAD-EXIT=$?; sleep 60"));
   tmux("set-option -s escape-time 10");
 }
 

@@ -11,8 +11,9 @@ class TmuxSession {
 
   static bool available();
 
-  // Starts `cmd` through the shell in `cwd` (TERM=tmux-256color).
-  void start(const std::string& cmd, const std::string& cwd);
+  // Starts `cmd` through the shell in `cwd` (TERM=tmux-256color unless
+  // `term` names another terminal description).
+  void start(const std::string& cmd, const std::string& cwd, const std::string& term = "tmux-256color");
   // Keys as tmux send-keys names them ("Enter", "F1", "C-s", "M-s", "Escape")
   // or literal text with `literal`.
   void sendKeys(const std::string& keys, bool literal = false);

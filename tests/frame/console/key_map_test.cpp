@@ -58,6 +58,18 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
   for (char c : {'O', '[', '!', ' '}) EXPECT_EQ(termmap::altCode(c), -1) << c;
 }
 
+TEST(TerminalKeys, AWholeSequenceBehindEscIsOneKey) {
+  const struct {
+    std::u32string afterEsc;
+    bool whole;
+  } cases[] = {
+      {U"[", false},     {U"[1", false},   {U"[1;5", false}, {U"[1;5A", true},  // CTRL-Up
+      {U"[15~", true},   {U"[1~", true},   {U"[[", false},   {U"[[E", true},    // the Linux console's F5
+      {U"O", false},     {U"OH", true},    {U"[Z", true},    {U"x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(termmap::endsKeySequence(c.afterEsc), c.whole) << c.afterEsc.size();
+}
+
 TEST(TerminalColours, BlueAndRedSwapPlaces) {
   const int curses[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int c = 0; c < 16; ++c) EXPECT_EQ(termmap::cursesColor(c), curses[c]) << c;

@@ -31,6 +31,30 @@ int altScan(char c) {
 
 }  // namespace
 
+const std::vector<KeySequence>& commonKeySequences() {
+  static const std::vector<KeySequence> kSequences = {
+      // xterm, tmux, screen and most others; rxvt and PuTTY for F1-F4; the
+      // Linux console for F1-F5.
+      {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+      {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},
+      {"\033[[A", KEY_F(1)},   {"\033[[B", KEY_F(2)},   {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},
+      {"\033[[E", KEY_F(5)},   {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+      {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)}, {"\033[A", KEY_UP},
+      {"\033OA", KEY_UP},      {"\033[B", KEY_DOWN},    {"\033OB", KEY_DOWN},    {"\033[6~", KEY_NPAGE},
+  };
+  return kSequences;
+}
+
+bool endsKeySequence(const std::u32string& s) {
+  if (s.size() < 2) return false;
+  if (s[0] == U'O') return true;
+  if (s[0] != U'[') return false;
+  // The Linux console's F1-F5 are ESC [ [ and a letter.
+  if (s.size() == 2 && s[1] == U'[') return false;
+  const char32_t last = s.back();
+  return last >= 0x40 && last <= 0x7E;
+}
+
 int altCode(char c) { return c == 'O' || altScan(c) == 0 ? -1 : kAltBase + static_cast<unsigned char>(c); }
 
 std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {

@@ -16,6 +16,7 @@
 
 #include "frame/console/cp437.h"
 #include "frame/console/devices/key_map.h"
+#include "frame/console/keys.h"
 
 namespace qsopad {
 
@@ -64,6 +65,10 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
   }
   pad_ = newpad(Screen::kRows, Screen::kCols);
   keypad(win(pad_), TRUE);
+  // Only now does curses know the description's keys: add the common
+  // sequences it lacks (none of them clashes with one it has).
+  for (const auto& k : termmap::commonKeySequences())
+    if (key_defined(k.bytes) == 0) define_key(k.bytes, k.code);
   curs_set(0);
   if (xterm_) {
     std::fputs("\033[?1036h", stdout);  // Alt sends ESC, so ALT-S arrives as ESC s
@@ -156,7 +161,34 @@ std::optional<std::string> TerminalDevice::getKey(int timeoutMs) {
     if (haveFrame_) draw();
     return std::nullopt;
   }
+  if (rc == OK && ch == static_cast<wint_t>(keys::kEsc)) return afterEsc();
   return termmap::consoleKey(rc == KEY_CODE_YES, static_cast<unsigned>(ch));
+}
+
+std::optional<std::string> TerminalDevice::afterEsc() {
+  // What already waits behind the ESC came in the same write: the rest of
+  // a key sequence the terminal description does not know. Anything else
+  // is put back and the ESC stays an ESC.
+  WINDOW* w = win(pad_);
+  wtimeout(w, 0);
+  std::u32string seq;
+  for (;;) {
+    wint_t ch = 0;
+    const int rc = wget_wch(w, &ch);
+    if (rc == ERR) break;
+    if (rc == KEY_CODE_YES) {
+      ungetch(static_cast<int>(ch));
+      break;
+    }
+    if (seq.empty() && ch != '[' && ch != 'O') {
+      unget_wch(static_cast<wchar_t>(ch));
+      break;
+    }
+    seq += static_cast<char32_t>(ch);
+    if (termmap::endsKeySequence(seq) || seq.size() >= 16) break;
+  }
+  if (seq.empty()) return std::string(1, keys::kEsc);
+  return keys::extended(0);  // a key, one without an action
 }
 
 std::optional<std::string> TerminalDevice::readKey(std::optional<int64_t> deadlineMs) {
