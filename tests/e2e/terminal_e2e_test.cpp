@@ -49,7 +49,10 @@ TEST(TerminalEndToEnd, KeysAreTheSameWhateverTheDescriptionKnows) {
     ASSERT_TRUE(t.waitForTick()) << term << t.capture();
     EXPECT_EQ(t.capture().find("QSOPAD-EXIT"), std::string::npos) << term << t.capture();
     t.press("Escape");
-    EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << term << t.capture();
+    ASSERT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << term << t.capture();
+    // Neither has a screen of its own for full-screen programs: the program
+    // leaves the screen cleared, not its log screen under the shell.
+    EXPECT_EQ(t.capture().find("DRIVE SET TO"), std::string::npos) << term << t.capture();
   }
 }
 
