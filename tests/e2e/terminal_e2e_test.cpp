@@ -1,6 +1,12 @@
 // The terminal device in tmux under other terminal descriptions: keys the
-// description lacks, and monochrome.
+// description lacks, monochrome, and a terminal that goes away.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "frame/records.h"
 #include "support/record_bytes.h"
@@ -21,6 +27,19 @@ void station(const TempDir& dir, char colour) {
   st.SoundEffects[0] = 'N';
   writeFile(dir.path() / "DEFALT.DRV", "C:" + std::string(30, ' '));
   writeFile(dir.path() / "DataSet.dat", bytesOf(st));
+}
+
+// True once the process has ended (gone, or a zombie nobody reaps).
+bool ended(int pid, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t paren = text.rfind(')');
+    if (paren == std::string::npos || text.compare(paren, 3, ") Z") == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 }  // namespace
@@ -70,6 +89,22 @@ TEST(TerminalEndToEnd, MonochromeSendsNoColour) {
   t.type("K1ABC");
   EXPECT_TRUE(t.waitFor("HIS CALL > K1ABC")) << t.capture();
   EXPECT_EQ(t.capture(true).find('\x1b'), std::string::npos) << t.capture(true);
+}
+
+TEST(TerminalEndToEnd, AWindowClosedWithoutSighupEndsTheProgram) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  station(dir, 'Y');
+  TmuxSession t;
+  // In a session of its own the program gets no SIGHUP when the pane closes:
+  // only its reads of the terminal fail, at once, every time.
+  t.start("setsid " + std::string(QSOPAD_BINARY), dir.str());
+  ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
+  const int pid = t.childPid("qsopad");
+  ASSERT_NE(pid, 0);
+  t.killPane();
+  EXPECT_TRUE(ended(pid, 5));
+  if (!ended(pid, 0)) kill(pid, SIGKILL);
 }
 
 }  // namespace qsopad::test

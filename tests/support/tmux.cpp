@@ -90,4 +90,10 @@ bool TmuxSession::waitForTick(double seconds) const {
 
 int TmuxSession::panePid() const { return std::atoi(tmux("display-message -p '#{pane_pid}'").c_str()); }
 
+int TmuxSession::childPid(const std::string& name) const {
+  return std::atoi(run("pgrep -P " + std::to_string(panePid()) + " " + quote(name)).c_str());
+}
+
+void TmuxSession::killPane() { tmux("kill-pane"); }
+
 }  // namespace qsopad::test

@@ -28,8 +28,12 @@ class TmuxSession {
   // Waits for the next clock tick of the log screen (its clock line
   // changes): after it the function keys are trapped again.
   bool waitForTick(double seconds = 5.0) const;
-  // The pid of the program in the pane.
+  // The pid of the shell in the pane.
   int panePid() const;
+  // The pid of the shell's child `name`, 0 when there is none.
+  int childPid(const std::string& name) const;
+  // Closes the pane, as closing a terminal window does.
+  void killPane();
 
  private:
   std::string tmux(const std::string& args) const;

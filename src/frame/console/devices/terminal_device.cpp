@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,6 +25,13 @@ namespace {
 volatile std::sig_atomic_t gSignal = 0;
 extern "C" void onSignal(int sig) { gSignal = sig; }
 WINDOW* win(void* p) { return static_cast<WINDOW*>(p); }
+
+// The terminal hung up (its window closed) without a SIGHUP reaching us, as
+// when the program runs in a session of its own: every read fails at once.
+bool inputGone() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 }  // namespace
 
 void installSignalFlags() {
@@ -156,7 +164,10 @@ std::optional<std::string> TerminalDevice::getKey(int timeoutMs) {
   wtimeout(w, timeoutMs);
   wint_t ch = 0;
   const int rc = wget_wch(w, &ch);
-  if (rc == ERR) return std::nullopt;
+  if (rc == ERR) {
+    if (inputGone()) gSignal = SIGHUP;  // end as on SIGHUP instead of spinning
+    return std::nullopt;
+  }
   if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
     if (haveFrame_) draw();
     return std::nullopt;
