@@ -1,7 +1,7 @@
 // The terminal device in tmux under other terminal descriptions: keys the
-// description lacks, monochrome, and a terminal that goes away.
+// description lacks, monochrome, a terminal that cannot place the cursor and
+// a terminal that goes away.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <chrono>
@@ -105,6 +105,17 @@ TEST(TerminalEndToEnd, AWindowClosedWithoutSighupEndsTheProgram) {
   t.killPane();
   EXPECT_TRUE(ended(pid, 5));
   if (!ended(pid, 0)) kill(pid, SIGKILL);
+}
+
+TEST(TerminalEndToEnd, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  station(dir, 'Y');
+  TmuxSession t;
+  t.start(QSOPAD_BINARY, dir.str(), "dumb");
+  EXPECT_TRUE(t.waitFor("qsopad: TERM=dumb cannot place the cursor; QSOPAD needs a full-screen terminal"))
+      << t.capture();
+  EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=1")) << t.capture();
 }
 
 }  // namespace qsopad::test

@@ -63,9 +63,9 @@ TEST(TerminalKeys, AWholeSequenceBehindEscIsOneKey) {
     std::u32string afterEsc;
     bool whole;
   } cases[] = {
-      {U"[", false},     {U"[1", false},   {U"[1;5", false}, {U"[1;5A", true},  // CTRL-Up
-      {U"[15~", true},   {U"[1~", true},   {U"[[", false},   {U"[[E", true},    // the Linux console's F5
-      {U"O", false},     {U"OH", true},    {U"[Z", true},    {U"x", false},
+      {U"[", false},   {U"[1", false}, {U"[1;5", false}, {U"[1;5A", true},  // CTRL-Up
+      {U"[15~", true}, {U"[1~", true}, {U"[[", false},   {U"[[E", true},    // the Linux console's F5
+      {U"O", false},   {U"OH", true},  {U"[Z", true},    {U"x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(termmap::endsKeySequence(c.afterEsc), c.whole) << c.afterEsc.size();
 }

@@ -55,7 +55,19 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
 
   const char* term = std::getenv("TERM");
   xterm_ = term && std::strncmp(term, "xterm", 5) == 0;
-  if (!newterm(nullptr, stdout, stdin)) throw std::runtime_error("cannot set up the terminal");
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen)
+    throw std::runtime_error(term && *term
+                                 ? "cannot set up the terminal: TERM=" + std::string(term) + " is unknown here"
+                                 : std::string("cannot set up the terminal: TERM is not set"));
+  const char* cup = tigetstr("cup");
+  if (!cup || cup == reinterpret_cast<char*>(-1)) {
+    // A terminal that cannot place the cursor (TERM=dumb) would show a jumble.
+    endwin();
+    delscreen(screen);
+    throw std::runtime_error("TERM=" + std::string(term ? term : "") +
+                             " cannot place the cursor; QSOPAD needs a full-screen terminal");
+  }
   active_ = true;
   raw();
   noecho();
