@@ -75,6 +75,20 @@ TEST(TerminalEndToEnd, KeysAreTheSameWhateverTheDescriptionKnows) {
   }
 }
 
+TEST(TerminalEndToEnd, TheNumericKeypadTypesItsDigits) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  // Keypad mode puts tmux's keypad in application mode: ESC O q for 1, ...
+  TempDir dir;
+  station(dir, 'Y');
+  TmuxSession t;
+  t.start(QSOPAD_BINARY, dir.str());
+  ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
+  t.sendKeys("KP1 KP4 KP0 KP. KP- KP+ KP/");
+  EXPECT_TRUE(t.waitFor("(PRESS ENTER TO SKIP SETUP) ? 140.-+/")) << t.capture();
+  t.press("KPEnter");
+  EXPECT_TRUE(t.waitFor("DRIVE SET TO > C:")) << t.capture();
+}
+
 TEST(TerminalEndToEnd, MonochromeSendsNoColour) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;

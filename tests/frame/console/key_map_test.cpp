@@ -23,6 +23,9 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
       {true, KEY_MAX + 40, keys::extended(0)},                        // CTRL-Down, say: no action
       {true, static_cast<unsigned>(termmap::altCode('s')), keys::altS('s')},
       {true, static_cast<unsigned>(termmap::altCode('S')), keys::altS('S')},  // shift or caps lock
+      {true, static_cast<unsigned>(termmap::keypadCode('7')), "7"},  // the numeric keypad
+      {true, static_cast<unsigned>(termmap::keypadCode('.')), "."},
+      {true, static_cast<unsigned>(termmap::keypadCode('\r')), "\r"},
       {true, KEY_BACKSPACE, "\b"},
       {true, KEY_ENTER, "\r"},
       {false, '\n', "\r"},

@@ -13,6 +13,7 @@ namespace {
 // arrows, Delete, ...) from KEY_MAX + 1 on, seventy or so of them; the ALT
 // keys take codes well above those, one for each character.
 constexpr int kAltBase = KEY_MAX + 1 + 512;
+constexpr int kKeypadBase = kAltBase + 128;
 
 // The PC scan code of ALT and c, 0 for none.
 int altScan(char c) {
@@ -45,6 +46,21 @@ const std::vector<KeySequence>& commonKeySequences() {
   return kSequences;
 }
 
+const std::vector<KeySequence>& keypadSequences() {
+  static const std::vector<KeySequence> kSequences = [] {
+    std::vector<KeySequence> v;
+    static const char kTyped[] = "0123456789.,-+*/=\r";
+    static const char kSeq[][4] = {"\033Op", "\033Oq", "\033Or", "\033Os", "\033Ot", "\033Ou",
+                                   "\033Ov", "\033Ow", "\033Ox", "\033Oy", "\033On", "\033Ol",
+                                   "\033Om", "\033Ok", "\033Oj", "\033Oo", "\033OX", "\033OM"};
+    for (size_t i = 0; i < sizeof kSeq / sizeof kSeq[0]; ++i) v.push_back({kSeq[i], keypadCode(kTyped[i])});
+    return v;
+  }();
+  return kSequences;
+}
+
+int keypadCode(char c) { return kKeypadBase + static_cast<unsigned char>(c); }
+
 bool endsKeySequence(const std::u32string& s) {
   if (s.size() < 2) return false;
   if (s[0] == U'O') return true;
@@ -66,6 +82,10 @@ std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
     // Terminals number SHIFT-F1..F12 as F13-F24 and CTRL-F1..F12 as F25-F36.
     if (k >= KEY_F(13) && k <= KEY_F(22)) return keys::extended(84 + k - KEY_F(13));
     if (k >= KEY_F(25) && k <= KEY_F(34)) return keys::extended(94 + k - KEY_F(25));
+    if (k >= kKeypadBase && k < kKeypadBase + 128) {
+      const char c = static_cast<char>(k - kKeypadBase);
+      return std::string(1, c == '\r' ? keys::kEnter : c);
+    }
     if (k > kAltBase && k < kAltBase + 128) {
       const char c = static_cast<char>(k - kAltBase);
       return keys::alt(altScan(c), c);

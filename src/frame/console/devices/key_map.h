@@ -28,6 +28,15 @@ struct KeySequence {
 };
 const std::vector<KeySequence>& commonKeySequences();
 
+// The numeric keypad in application mode (keypad mode switches it on in most
+// terminals) sends DEC's ESC O and a letter for each key: ESC O p to y for
+// 0 to 9, n ".", l ",", m "-", k "+", j "*", o "/", X "=" and M ENTER. Each
+// is defined as keypadCode(the character it stands for), so the keypad types
+// its digits; a description that names one of them a function key (vt100's
+// F5-F10) keeps it.
+const std::vector<KeySequence>& keypadSequences();
+int keypadCode(char c);
+
 // After ESC, the characters already waiting behind it: true once `afterEsc`
 // is a whole CSI (ESC [ parameters final) or SS3 (ESC O and one character)
 // sequence. A terminal sends such a sequence for a key in one write, so it

@@ -89,6 +89,10 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
   // sequences it lacks (none of them clashes with one it has).
   for (const auto& k : termmap::commonKeySequences())
     if (key_defined(k.bytes) == 0) define_key(k.bytes, k.code);
+  for (const auto& k : termmap::keypadSequences()) {
+    const int now = key_defined(k.bytes);
+    if (now >= 0 && !(now >= KEY_F(0) && now <= KEY_F(63))) define_key(k.bytes, k.code);
+  }
   curs_set(0);
   if (xterm_) {
     std::fputs("\033[?1036h", stdout);  // Alt sends ESC, so ALT-S arrives as ESC s
