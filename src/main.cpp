@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
     program.closeAll();
+    console.showFinalScreen();
     terminal.shutdown();
   } catch (const std::exception& e) {
     message = e.what();

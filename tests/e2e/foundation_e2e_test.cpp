@@ -81,17 +81,9 @@ TEST(EndToEnd, SignalsRestoreTheTerminal) {
     t.sendKeys("Enter");
     ASSERT_TRUE(t.waitFor("DRIVE SET TO > C:")) << t.capture();
     // The program is the shell's child in the pane.
-    const std::string pid = [&] {
-      FILE* p = popen(("pgrep -P " + std::to_string(t.panePid()) + " qsopad").c_str(), "r");
-      char buf[32] = {0};
-      if (p) {
-        if (!fgets(buf, sizeof buf, p)) buf[0] = 0;
-        pclose(p);
-      }
-      return std::string(buf);
-    }();
-    ASSERT_FALSE(pid.empty());
-    kill(std::stoi(pid), sig);
+    const int pid = t.childPid("qsopad");
+    ASSERT_NE(pid, 0);
+    kill(pid, sig);
     EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=" + std::to_string(128 + sig))) << t.capture();
     EXPECT_EQ(t.capture().find("DRIVE SET TO"), std::string::npos);  // the alternate screen is gone
     EXPECT_EQ(readFile(dir.path() / "DataSet.dat"), station);

@@ -45,9 +45,9 @@ std::string TmuxSession::tmux(const std::string& args) const {
   return run("tmux -S " + socket_ + " -f /dev/null " + args);
 }
 
-void TmuxSession::start(const std::string& cmd, const std::string& cwd) {
+void TmuxSession::start(const std::string& cmd, const std::string& cwd, const std::string& term) {
   tmux("new-session -d -x 80 -y 25 -c " + quote(cwd) + " " +
-       quote("env TERM=tmux-256color LANG=C.UTF-8 " + cmd + "; echo QSOPAD-EXIT=$?; sleep 60"));
+       quote("env TERM=" + term + " LANG=C.UTF-8 " + cmd + "; echo QSOPAD-EXIT=$?; sleep 60"));
   tmux("set-option -s escape-time 10");
 }
 
@@ -89,5 +89,11 @@ bool TmuxSession::waitForTick(double seconds) const {
 }
 
 int TmuxSession::panePid() const { return std::atoi(tmux("display-message -p '#{pane_pid}'").c_str()); }
+
+int TmuxSession::childPid(const std::string& name) const {
+  return std::atoi(run("pgrep -P " + std::to_string(panePid()) + " " + quote(name)).c_str());
+}
+
+void TmuxSession::killPane() { tmux("kill-pane"); }
 
 }  // namespace qsopad::test

@@ -11,8 +11,9 @@ class TmuxSession {
 
   static bool available();
 
-  // Starts `cmd` through the shell in `cwd` (TERM=tmux-256color).
-  void start(const std::string& cmd, const std::string& cwd);
+  // Starts `cmd` through the shell in `cwd` (TERM=tmux-256color unless
+  // `term` names another terminal description).
+  void start(const std::string& cmd, const std::string& cwd, const std::string& term = "tmux-256color");
   // Keys as tmux send-keys names them ("Enter", "F1", "C-s", "M-s", "Escape")
   // or literal text with `literal`.
   void sendKeys(const std::string& keys, bool literal = false);
@@ -27,8 +28,12 @@ class TmuxSession {
   // Waits for the next clock tick of the log screen (its clock line
   // changes): after it the function keys are trapped again.
   bool waitForTick(double seconds = 5.0) const;
-  // The pid of the program in the pane.
+  // The pid of the shell in the pane.
   int panePid() const;
+  // The pid of the shell's child `name`, 0 when there is none.
+  int childPid(const std::string& name) const;
+  // Closes the pane, as closing a terminal window does.
+  void killPane();
 
  private:
   std::string tmux(const std::string& args) const;

@@ -89,6 +89,11 @@ class Console {
   // The step boundary: catches keys and the timer, runs due handlers.
   void step();
 
+  // Shows the screen as it stands: the program ends with it, so a terminal
+  // without a screen of its own for full-screen programs keeps what the
+  // program last did (the cleared screen, "*Break*").
+  void showFinalScreen() { present(false); }
+
  private:
   std::optional<std::string> readKey(std::optional<int64_t> deadline, bool endOnTrap);
   // Applies typed keys to the line being input; true at ENTER.

@@ -23,6 +23,9 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
       {true, KEY_MAX + 40, keys::extended(0)},                        // CTRL-Down, say: no action
       {true, static_cast<unsigned>(termmap::altCode('s')), keys::altS('s')},
       {true, static_cast<unsigned>(termmap::altCode('S')), keys::altS('S')},  // shift or caps lock
+      {true, static_cast<unsigned>(termmap::keypadCode('7')), "7"},  // the numeric keypad
+      {true, static_cast<unsigned>(termmap::keypadCode('.')), "."},
+      {true, static_cast<unsigned>(termmap::keypadCode('\r')), "\r"},
       {true, KEY_BACKSPACE, "\b"},
       {true, KEY_ENTER, "\r"},
       {false, '\n', "\r"},
@@ -56,6 +59,18 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
   }
   // ESC O and ESC [ begin the sequences of the arrows and function keys.
   for (char c : {'O', '[', '!', ' '}) EXPECT_EQ(termmap::altCode(c), -1) << c;
+}
+
+TEST(TerminalKeys, AWholeSequenceBehindEscIsOneKey) {
+  const struct {
+    std::u32string afterEsc;
+    bool whole;
+  } cases[] = {
+      {U"[", false},   {U"[1", false}, {U"[1;5", false}, {U"[1;5A", true},  // CTRL-Up
+      {U"[15~", true}, {U"[1~", true}, {U"[[", false},   {U"[[E", true},    // the Linux console's F5
+      {U"O", false},   {U"OH", true},  {U"[Z", true},    {U"x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(termmap::endsKeySequence(c.afterEsc), c.whole) << c.afterEsc.size();
 }
 
 TEST(TerminalColours, BlueAndRedSwapPlaces) {

@@ -13,6 +13,7 @@ namespace {
 // arrows, Delete, ...) from KEY_MAX + 1 on, seventy or so of them; the ALT
 // keys take codes well above those, one for each character.
 constexpr int kAltBase = KEY_MAX + 1 + 512;
+constexpr int kKeypadBase = kAltBase + 128;
 
 // The PC scan code of ALT and c, 0 for none.
 int altScan(char c) {
@@ -31,6 +32,45 @@ int altScan(char c) {
 
 }  // namespace
 
+const std::vector<KeySequence>& commonKeySequences() {
+  static const std::vector<KeySequence> kSequences = {
+      // xterm, tmux, screen and most others; rxvt and PuTTY for F1-F4; the
+      // Linux console for F1-F5.
+      {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},
+      {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},
+      {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},
+      {"\033[[E", KEY_F(5)},  {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+      {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[A", KEY_UP},
+      {"\033OA", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033OB", KEY_DOWN},    {"\033[6~", KEY_NPAGE},
+  };
+  return kSequences;
+}
+
+const std::vector<KeySequence>& keypadSequences() {
+  static const std::vector<KeySequence> kSequences = [] {
+    std::vector<KeySequence> v;
+    static const char kTyped[] = "0123456789.,-+*/=\r";
+    static const char kSeq[][4] = {"\033Op", "\033Oq", "\033Or", "\033Os", "\033Ot", "\033Ou",
+                                   "\033Ov", "\033Ow", "\033Ox", "\033Oy", "\033On", "\033Ol",
+                                   "\033Om", "\033Ok", "\033Oj", "\033Oo", "\033OX", "\033OM"};
+    for (size_t i = 0; i < sizeof kSeq / sizeof kSeq[0]; ++i) v.push_back({kSeq[i], keypadCode(kTyped[i])});
+    return v;
+  }();
+  return kSequences;
+}
+
+int keypadCode(char c) { return kKeypadBase + static_cast<unsigned char>(c); }
+
+bool endsKeySequence(const std::u32string& s) {
+  if (s.size() < 2) return false;
+  if (s[0] == U'O') return true;
+  if (s[0] != U'[') return false;
+  // The Linux console's F1-F5 are ESC [ [ and a letter.
+  if (s.size() == 2 && s[1] == U'[') return false;
+  const char32_t last = s.back();
+  return last >= 0x40 && last <= 0x7E;
+}
+
 int altCode(char c) { return c == 'O' || altScan(c) == 0 ? -1 : kAltBase + static_cast<unsigned char>(c); }
 
 std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
@@ -42,6 +82,10 @@ std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
     // Terminals number SHIFT-F1..F12 as F13-F24 and CTRL-F1..F12 as F25-F36.
     if (k >= KEY_F(13) && k <= KEY_F(22)) return keys::extended(84 + k - KEY_F(13));
     if (k >= KEY_F(25) && k <= KEY_F(34)) return keys::extended(94 + k - KEY_F(25));
+    if (k >= kKeypadBase && k < kKeypadBase + 128) {
+      const char c = static_cast<char>(k - kKeypadBase);
+      return std::string(1, c == '\r' ? keys::kEnter : c);
+    }
     if (k > kAltBase && k < kAltBase + 128) {
       const char c = static_cast<char>(k - kAltBase);
       return keys::alt(altScan(c), c);

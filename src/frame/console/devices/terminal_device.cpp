@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "frame/console/cp437.h"
 #include "frame/console/devices/key_map.h"
+#include "frame/console/keys.h"
 
 namespace qsopad {
 
@@ -23,6 +25,13 @@ namespace {
 volatile std::sig_atomic_t gSignal = 0;
 extern "C" void onSignal(int sig) { gSignal = sig; }
 WINDOW* win(void* p) { return static_cast<WINDOW*>(p); }
+
+// The terminal hung up (its window closed) without a SIGHUP reaching us, as
+// when the program runs in a session of its own: every read fails at once.
+bool inputGone() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 }  // namespace
 
 void installSignalFlags() {
@@ -46,7 +55,19 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
 
   const char* term = std::getenv("TERM");
   xterm_ = term && std::strncmp(term, "xterm", 5) == 0;
-  if (!newterm(nullptr, stdout, stdin)) throw std::runtime_error("cannot set up the terminal");
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen)
+    throw std::runtime_error(term && *term
+                                 ? "cannot set up the terminal: TERM=" + std::string(term) + " is unknown here"
+                                 : std::string("cannot set up the terminal: TERM is not set"));
+  const char* cup = tigetstr("cup");
+  if (!cup || cup == reinterpret_cast<char*>(-1)) {
+    // A terminal that cannot place the cursor (TERM=dumb) would show a jumble.
+    endwin();
+    delscreen(screen);
+    throw std::runtime_error("TERM=" + std::string(term ? term : "") +
+                             " cannot place the cursor; QSOPAD needs a full-screen terminal");
+  }
   active_ = true;
   raw();
   noecho();
@@ -59,10 +80,19 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
   }
   if (has_colors()) {
     start_color();
+    use_default_colors();  // pair 0: the terminal's own colours
     colors_ = COLORS;
   }
   pad_ = newpad(Screen::kRows, Screen::kCols);
   keypad(win(pad_), TRUE);
+  // Only now does curses know the description's keys: add the common
+  // sequences it lacks (none of them clashes with one it has).
+  for (const auto& k : termmap::commonKeySequences())
+    if (key_defined(k.bytes) == 0) define_key(k.bytes, k.code);
+  for (const auto& k : termmap::keypadSequences()) {
+    const int now = key_defined(k.bytes);
+    if (now >= 0 && !(now >= KEY_F(0) && now <= KEY_F(63))) define_key(k.bytes, k.code);
+  }
   curs_set(0);
   if (xterm_) {
     std::fputs("\033[?1036h", stdout);  // Alt sends ESC, so ALT-S arrives as ESC s
@@ -88,6 +118,9 @@ void TerminalDevice::shutdown() {
 
 short TerminalDevice::pairFor(int fg, int bg) {
   if (colors_ < 8) return 0;
+  // The console's default colours are the terminal's own, so a monochrome
+  // run sends no colour at all.
+  if ((fg & 15) == 7 && (bg & 15) == 0) return 0;
   int f, b;
   if (colors_ >= 16) {
     f = termmap::cursesColor(fg & 15);
@@ -147,12 +180,42 @@ std::optional<std::string> TerminalDevice::getKey(int timeoutMs) {
   wtimeout(w, timeoutMs);
   wint_t ch = 0;
   const int rc = wget_wch(w, &ch);
-  if (rc == ERR) return std::nullopt;
+  if (rc == ERR) {
+    if (inputGone()) gSignal = SIGHUP;  // end as on SIGHUP instead of spinning
+    return std::nullopt;
+  }
   if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
     if (haveFrame_) draw();
     return std::nullopt;
   }
+  if (rc == OK && ch == static_cast<wint_t>(keys::kEsc)) return afterEsc();
   return termmap::consoleKey(rc == KEY_CODE_YES, static_cast<unsigned>(ch));
+}
+
+std::optional<std::string> TerminalDevice::afterEsc() {
+  // What already waits behind the ESC came in the same write: the rest of
+  // a key sequence the terminal description does not know. Anything else
+  // is put back and the ESC stays an ESC.
+  WINDOW* w = win(pad_);
+  wtimeout(w, 0);
+  std::u32string seq;
+  for (;;) {
+    wint_t ch = 0;
+    const int rc = wget_wch(w, &ch);
+    if (rc == ERR) break;
+    if (rc == KEY_CODE_YES) {
+      ungetch(static_cast<int>(ch));
+      break;
+    }
+    if (seq.empty() && ch != '[' && ch != 'O') {
+      unget_wch(static_cast<wchar_t>(ch));
+      break;
+    }
+    seq += static_cast<char32_t>(ch);
+    if (termmap::endsKeySequence(seq) || seq.size() >= 16) break;
+  }
+  if (seq.empty()) return std::string(1, keys::kEsc);
+  return keys::extended(0);  // a key, one without an action
 }
 
 std::optional<std::string> TerminalDevice::readKey(std::optional<int64_t> deadlineMs) {

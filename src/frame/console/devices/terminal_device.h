@@ -32,6 +32,7 @@ class TerminalDevice : public Device {
 
  private:
   std::optional<std::string> getKey(int timeoutMs);
+  std::optional<std::string> afterEsc();
   void draw();
   short pairFor(int fg, int bg);
 
