@@ -118,9 +118,10 @@ void TerminalDevice::shutdown() {
 
 short TerminalDevice::pairFor(int fg, int bg) {
   if (colors_ < 8) return 0;
-  // The console's default colours are the terminal's own, so a monochrome
-  // run sends no colour at all.
-  if ((fg & 15) == 7 && (bg & 15) == 0) return 0;
+  // Until the colour text mode is selected the console's default colours are
+  // the terminal's own, so a monochrome run sends no colour at all. In the
+  // colour mode light grey on black is a colour like the others.
+  if (!last_.colorMode() && (fg & 15) == 7 && (bg & 15) == 0) return 0;
   int f, b;
   if (colors_ >= 16) {
     f = termmap::cursesColor(fg & 15);
