@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/log_fixture.h"
 #include "support/record_bytes.h"
 #include "support/scenario.h"
 
@@ -113,6 +114,33 @@ TEST(LogScreenKeys, PlaceholderScreensReturnToTheRepaintedLogScreen) {
   EXPECT_EQ(s.text(23, 3, 10), "F1-> CHECK");
   s.press(F1);  // the keys are on again
   EXPECT_EQ(s.text(19, 3, 11), "CHECK > OFF");
+}
+
+// The reference screens only look: after each the log screen is back with
+// the entry a search left in the buffer, and nothing on disk has moved.
+TEST(LogScreenKeys, PlaceholderScreensChangeNoFileAndNoBuffer) {
+  Scenario s;
+  withLog(s, {fixtureEntry(1), fixtureEntry(2), fixtureEntry(3)});
+  s.start().enter();
+  s.press(F6).line("2").line("3").line("2").line("2").line("2").enter();  // entry 2 on show
+  const char* files[] = {"DEFALT.DRV", "LOGS/DataSet.dat", "LOGS/ScrDat.dat", "LOGS/Loga.dat"};
+  std::vector<std::string> before;
+  for (const char* f : files) before.push_back(s.file(f));
+  Program& p = s.program();
+  const std::string buffers = bytesOf(p.station) + bytesOf(p.operating) + bytesOf(p.log);
+
+  const struct {
+    std::string key;
+    std::vector<std::string> answers;
+  } screens[] = {{F5, {""}}, {F7, {"1", ""}}, {F7, {"5"}}, {F8, {""}}};
+  for (const auto& screen : screens) {
+    s.wait(1.1).press(screen.key);
+    for (const std::string& a : screen.answers) s.line(a);
+    EXPECT_EQ(s.text(24, 3, 14), "F6-> SRCH. QSO") << s.dump();
+    EXPECT_EQ(s.text(9, 14, 12), "W2ABC       ") << s.dump();
+    EXPECT_EQ(bytesOf(p.station) + bytesOf(p.operating) + bytesOf(p.log), buffers);
+  }
+  for (size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(s.file(files[i]), before[i]) << files[i];
 }
 
 TEST(LogScreenKeys, EscClosesTheFilesAndClearsTheScreen) {

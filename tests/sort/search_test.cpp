@@ -167,6 +167,47 @@ TEST_F(SearchTest, FullDisplayOfEntriesWithoutASetUpShowsItEmpty) {
   EXPECT_EQ(s.text(4, 55, 25), "JANE ROE" + std::string(17, ' '));
 }
 
+// An empty line is a term of length 0, not "keep the old one": every entry
+// but the deleted 7, in both displays.
+TEST_F(SearchTest, EmptyTermListsEveryEntryInBothDisplays) {
+  search("2", "1");
+  s.enter();
+  EXPECT_EQ(listedCalls(), (Calls{"W1ABC", "W2ABC", "W3ABC", "4X4AB", "W5ABC", "W6ABC", "W8ABC", "W9ABC", "W10ABC",
+                                  "W11ABC", "W12ABC", "W13ABC", "W14ABC", "W15ABC", "W16ABC", "W17ABC"}))
+      << s.dump();
+  s.line("q");
+
+  s.wait(1.1);
+  search("1", "2");
+  s.line("1").enter();
+  std::vector<int> shown;
+  while (s.text(25, 25, 28) == "ENTER FOR MORE OR Q TO QUIT ") {
+    shown.push_back(s.program().ScanLogNo);
+    s.enter();
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})) << s.dump();
+  EXPECT_TRUE(onLogScreen()) << s.dump();
+}
+
+// Nothing but a deleted entry in the range: the empty heading or the
+// searching message, then the notice.
+TEST_F(SearchTest, RangeOfDeletedEntriesIsNotFound) {
+  for (const char* display : {"2", "1"}) {
+    s.wait(1.1);
+    search(display, "3");
+    s.line("2").line("7").line("7");
+    if (std::string(display) == "2") {
+      EXPECT_EQ(s.text(4, 20, 43), "SEARCHING ALL RECORDS FOR -- LISTING RANGE.") << s.dump();
+      EXPECT_TRUE(listedCalls().empty()) << s.dump();
+      s.enter();
+    }
+    EXPECT_EQ(s.text(23, 30, 18), ">>> NOT FOUND <<< ") << display << "\n" << s.dump();
+    s.enter();
+    EXPECT_TRUE(onLogScreen()) << display << "\n" << s.dump();
+    EXPECT_FALSE(s.program().NotFound);
+  }
+}
+
 TEST_F(SearchTest, ParameterNumberIsReadAsANumber) {
   search("2", "2");
   EXPECT_EQ(s.text(6, 5, 29), "PARAMETERS FOR SEARCH ARE >>>") << s.dump();
@@ -228,6 +269,13 @@ TEST_F(SearchTest, RangeOfLogNumbers) {
   }
   s.line("5");
   EXPECT_EQ(s.text(23, 25, 25), " ENTER  LOG # OF  END. ? ") << s.dump();
+  // An end outside the log is asked again in its place, without a word.
+  for (const char* outside : {"0", "20"}) {
+    s.line(outside);
+    EXPECT_EQ(s.text(23, 25, 25), " ENTER  LOG # OF  END. ? ") << outside << "\n" << s.dump();
+    EXPECT_EQ(s.text(22, 25, 25), "ENTER LOG # OF START. ? 5") << outside;
+    EXPECT_EQ(s.text(24, 1, 80), std::string(80, ' ')) << outside;
+  }
   s.line("3");
   EXPECT_EQ(s.text(24, 25, 32), "FINISH OF LIST LESS THAN START!!") << s.dump();
   EXPECT_EQ(s.program().RangeStart, 5);
