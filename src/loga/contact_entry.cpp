@@ -34,6 +34,10 @@ void startContact(Program& p) {
   setText(log.UtcTime, p.ClockTime);
   setText(log.Comments, "");
   setText(log.TenTenNumber, "");
+  // The entry shown can be a deleted one (the log's last, or where a search
+  // ended): a new contact takes over its fields but never its deletion mark,
+  // or it would be stored deleted and hidden from every search and listing.
+  if (log.deleted()) setText(log.QslReceived, "");
   p.colors(0, 6);
   p.at(17, 14, getText(log.Comments) + " ");
   p.at(16, 71, getText(log.TenTenNumber) + "  ");

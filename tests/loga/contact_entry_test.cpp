@@ -135,6 +135,21 @@ TEST(ContactEntry, FirstContactsOfANewLog) {
   EXPECT_EQ(recordOf<LogRecord>(log, 2).OperatingRecordNumber.get(), 2);
 }
 
+// A log whose last entry is deleted (as another program or an old run may
+// leave it): the new contact takes over its fields, not its deletion mark.
+TEST(ContactEntry, NewContactNeverTakesOverTheDeletionMark) {
+  Scenario s;
+  Station st = onTwenty();
+  setText(st.contacts[0].QslReceived, "D");
+  setText(st.contacts[0].Comments, "- DELETED - TO RE-ENTER REMOVE -D- FROM QSL REC. CHANGE COMMENT.");
+  st.startIn(s).press(Down);
+  enters(s, kNewContactLines);
+  const LogRecord stored = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 2);
+  EXPECT_EQ(getText(stored.QslReceived), " ");
+  EXPECT_EQ(getText(stored.HisCall), "K1ABC       ");
+  EXPECT_FALSE(stored.deleted());
+}
+
 TEST(ContactEntry, ContactBegunBeforeTheFirstTickIsStampedAllTheSame) {
   Scenario s;
   Station st = onTwenty();
