@@ -47,8 +47,10 @@ TEST(EditMenu, AnswersLeadWhereTheyShould) {
       {{"1", "2", "x"}, 23, 20, choice},
       {{"1", "2", "", "3"}, 23, 25, menu},
       {{"1", "3", "", "1"}, 23, 20, "DO NOT DELETE LAST ENTRY, USE EDIT."},
+      {{"1", "3", "", "12"}, 23, 20, "DO NOT DELETE LAST ENTRY, USE EDIT."},
       {{"1", "3", "", "1", ""}, 23, 25, menu},
       {{"1", "2", "", "2"}, 18, 5, "-- EDITING LOG --"},
+      {{"1", "2", "", "21"}, 18, 5, "-- EDITING LOG --"},
       {{"2"}, 21, 4, " -> STATION INFO."},
   };
   for (const Case& c : cases) {
@@ -63,6 +65,32 @@ TEST(EditMenu, AnswersLeadWhereTheyShould) {
     const std::string shown = c.shown;
     EXPECT_EQ(s.text(c.row, c.col, static_cast<int>(shown.size())), shown) << trail << "\n" << s.dump();
     EXPECT_EQ(s.file("LOGS/Loga.dat"), bytesOf(st.contacts)) << trail;
+  }
+}
+
+// The number and the two waits read one item: a comma, or a number that is
+// not one, is answered with "Redo from start" and the prompt asked again.
+TEST(EditMenu, OneItemPromptsAskAgain) {
+  struct Case {
+    std::vector<const char*> before;
+    const char* bad;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {{"1"}, "abc", "ENTER LOG #. "},
+      {{"1"}, "1,2", "ENTER LOG #. "},
+      {{"1", "3", "", "1"}, "a,b", "PRESS ENTER."},
+      {{"1", "2", "", "1"}, "a,b", "ENTER TO CONTINUE. "},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    threeContacts().startIn(s).press(PgDn);
+    for (const char* l : c.before) say(s, l);
+    s.line(c.bad);
+    std::string rows;
+    for (int r = 21; r <= 25; ++r) rows += s.row(r);
+    EXPECT_NE(rows.find("Redo from start"), std::string::npos) << c.bad << "\n" << s.dump();
+    EXPECT_NE(s.row(25).find(c.prompt), std::string::npos) << c.bad << "\n" << s.dump();
   }
 }
 
