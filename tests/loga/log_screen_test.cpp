@@ -113,6 +113,11 @@ TEST(LogScreenKeys, PlaceholderScreensReturnToTheRepaintedLogScreen) {
   EXPECT_EQ(s.text(23, 3, 10), "F1-> CHECK");
   s.press(F1);  // the keys are on again
   EXPECT_EQ(s.text(19, 3, 11), "CHECK > OFF");
+  // An unknown choice, then EXIT: the log screen with its keys on.
+  s.wait(1.1).press(F7).line("9").line("5");
+  EXPECT_EQ(s.text(23, 3, 10), "F1-> CHECK");
+  s.press(F1);
+  EXPECT_EQ(s.text(19, 3, 11), "CHECK > ON ");
 }
 
 TEST(LogScreenKeys, EscClosesTheFilesAndClearsTheScreen) {
