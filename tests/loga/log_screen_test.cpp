@@ -114,6 +114,11 @@ TEST(LogScreenKeys, PlaceholderScreensReturnToTheRepaintedLogScreen) {
   EXPECT_EQ(s.text(23, 3, 10), "F1-> CHECK");
   s.press(F1);  // the keys are on again
   EXPECT_EQ(s.text(19, 3, 11), "CHECK > OFF");
+  // An unknown choice, then EXIT: the log screen with its keys on.
+  s.wait(1.1).press(F7).line("9").line("5");
+  EXPECT_EQ(s.text(23, 3, 10), "F1-> CHECK");
+  s.press(F1);
+  EXPECT_EQ(s.text(19, 3, 11), "CHECK > ON ");
 }
 
 // The reference screens only look: after each the log screen is back with

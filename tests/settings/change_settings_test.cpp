@@ -68,7 +68,9 @@ TEST(TimeChange, SkippingChangesNothing) {
   s.press(F10).line("1");
   EXPECT_EQ(s.text(21, 30, 17), "-- TIME CHANGE --");
   EXPECT_EQ(s.text(23, 7, 67), "(1) RESET COMPUTER CLOCK. (2) ENTER NON-CURRENT QSO DATA. (3) EXIT.");
-  s.line("x").line("2");  // an unknown choice shows the panel again
+  s.line("x");  // an unknown choice shows the panel again
+  EXPECT_EQ(s.text(21, 30, 17), "-- TIME CHANGE --");
+  s.line("2 AND MORE");  // the first character is the choice
   EXPECT_EQ(s.text(21, 17, 44), "ENTER NEW TIME. (TO SKIP PRESS ENTER TWICE.)");
   s.line("").line("");
   EXPECT_EQ(s.program().TimeChangeChoice, "");
