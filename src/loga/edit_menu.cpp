@@ -124,9 +124,7 @@ void finish(Program& p) {
   p.enterToContinue();
   if (p.LastLogNumber >= 1) {
     p.loga.read(p.LastLogNumber, p.log);
-    // A newest entry without a set-up on file leaves the one in force: the
-    // buffer is the template of the next set-up, whose operator would be lost.
-    if (!p.readSetUpOf(p.log)) p.readSetUpInForce();
+    p.readSetUpOfNewest(p.log);
   }
   fullPainter(p);
   legendPainter(p);

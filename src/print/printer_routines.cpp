@@ -97,8 +97,7 @@ bool logEntries(Program& p) {
 void finish(Program& p, bool entriesBranch, std::string& trouble) {
   if (p.LastLogNumber != 0) {
     p.loga.read(p.LastLogNumber, p.log);
-    // As after an edit: without a set-up on file the one in force stays.
-    if (entriesBranch && !p.readSetUpOf(p.log)) p.readSetUpInForce();
+    if (entriesBranch) p.readSetUpOfNewest(p.log);
   }
   p.scrDat.close();
   try {

@@ -15,6 +15,4 @@ void readEntrySetUp(Program& p) {
   setText(o.Band, "");
 }
 
-void readCurrentSetUp(Program& p) { p.readSetUpInForce(); }
-
 }  // namespace qsopad

@@ -10,8 +10,4 @@ namespace qsopad {
 // the file, has none: the buffer then reads as a record never written, and record 0 is never read.
 void readEntrySetUp(Program& p);
 
-// Reads the set-up in force now (`CurrentOperatingRecord`) back into the
-// buffer; with none yet the buffer is emptied as a record never written.
-void readCurrentSetUp(Program& p);
-
 }  // namespace qsopad

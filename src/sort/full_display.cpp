@@ -27,13 +27,13 @@ void fullDisplay(Program& p) {
     if (answer == "Q" || answer == "q") {
       p.con.window(21, 25);
       p.con.cls();
-      readCurrentSetUp(p);
+      p.readSetUpInForce();
       p.scrDat.close();
       return;
     }
   }
   p.con.window(21, 25);
-  readCurrentSetUp(p);
+  p.readSetUpInForce();
   p.con.cls();
   p.scrDat.close();
 }
