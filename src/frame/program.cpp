@@ -1,9 +1,24 @@
 #include "frame/program.h"
 
+#include <cstdlib>
+
 namespace qsopad {
 
+Options Options::from(const HostPaths::Env& env) {
+  auto get = [&](const char* name) -> std::string {
+    if (env) return env(name).value_or("");
+    const char* v = std::getenv(name);
+    return v ? v : "";
+  };
+  Options o;
+  o.callCheck = get("QSOPAD_CALL_CHECK") == "1";
+  o.was = get("QSOPAD_WAS") == "1";
+  o.rig = get("QSOPAD_RIG");
+  return o;
+}
+
 Program::Program(Console& console, ProgramConfig config)
-    : con(console), paths(std::move(config.baseDir), std::move(config.env)) {}
+    : con(console), paths(std::move(config.baseDir), config.env), options(Options::from(config.env)) {}
 
 void Program::openDataFile(RecordFile& file, std::string_view name) {
   file.open(paths.hostFile(dataFileName(name)));

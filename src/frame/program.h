@@ -29,12 +29,23 @@ struct ProgramConfig {
   HostPaths::Env env;         // QSOPAD_DRIVE_X lookup; the environment when empty
 };
 
+// The features beyond the described screens, each off unless its setting
+// turns it on; read once at start-up.
+struct Options {
+  bool callCheck = false;  // QSOPAD_CALL_CHECK=1: worked before, in place of its notice
+  bool was = false;        // QSOPAD_WAS=1: F5 shows worked all states
+  std::string rig;         // QSOPAD_RIG=HOST:PORT: a rigctld to ask, empty for none
+
+  static Options from(const HostPaths::Env& env);
+};
+
 class Program {
  public:
   Program(Console& console, ProgramConfig config = {});
 
   Console& con;
   HostPaths paths;
+  Options options;
   DataLock dataLock;
 
   // The record buffers, one per file, shared for the whole run.
