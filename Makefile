@@ -4,8 +4,10 @@ TESTBUILD  ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE   ?= ON
 WERROR     ?= ON
+PREFIX     ?= /usr/local
+DEBDIR     ?= $(BUILD)
 
-.PHONY: all run test bench clean deps
+.PHONY: all run test bench clean deps install deb
 
 all: $(BUILD)/qsopad
 
@@ -28,8 +30,20 @@ bench: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target qsopad qsopad_bench
 	./$(BUILD)/qsopad_bench
 
+# Installs bin/qsopad and share/man/man1/qsopad.1 under $(DESTDIR)$(PREFIX).
+install: $(BUILD)/qsopad
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package qsopad_VERSION_ARCH.deb in $(DEBDIR), checked by lintian.
+deb: $(BUILD)/qsopad
+	cpack --config $(BUILD)/CPackConfig.cmake -B "$(abspath $(DEBDIR))"
+	lintian --fail-on error "$(DEBDIR)/qsopad_$$($(BUILD)/qsopad --version | cut -d' ' -f2)_$$(dpkg --print-architecture).deb"
+
+# What the goal needs beyond the build: the packaging tools for deb and test.
+deb: DEPS_FOR = deb
+test: DEPS_FOR = test
 deps:
-	@./tools/ensure-deps
+	@./tools/ensure-deps $(DEPS_FOR)
 
 clean:
 	rm -rf $(BUILD) $(TESTBUILD)

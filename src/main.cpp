@@ -26,7 +26,8 @@ const char* kUsage =
     "QSOPAD keeps DEFALT.DRV in the current directory and its data files in the\n"
     "directory it names. Drive X: is the directory in QSOPAD_DRIVE_X, or C: the\n"
     "current directory and any other letter its subdirectory X. The printer is\n"
-    "QSOPAD_PRINTER: a file, or |command (for example |lp); LPT1.PRN by default.\n";
+    "QSOPAD_PRINTER: a file, or |command (for example |lp); LPT1.PRN by default.\n"
+    "The manual page qsopad(1) has the keys, the files and every setting.\n";
 
 std::string env(const char* name) {
   const char* v = std::getenv(name);
