@@ -10,8 +10,8 @@ namespace qsopad::test {
 namespace {
 
 // A contact with its own band, mode and QSL flags; "D" received is deleted.
-LogRecord worked(const std::string& call, const std::string& date, const std::string& band,
-                 const std::string& mode, const std::string& received) {
+LogRecord worked(const std::string& call, const std::string& date, const std::string& band, const std::string& mode,
+                 const std::string& received) {
   LogRecord r = contact(call, 1);
   setText(r.Date, date);
   setText(r.Band, band);
