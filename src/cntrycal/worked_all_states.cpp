@@ -21,9 +21,12 @@ struct StateIndex {
     for (size_t i = 0; i < states.size(); ++i) at[slot(states[i])] = static_cast<int>(i);
   }
   static size_t slot(std::string_view s) { return static_cast<size_t>((s[0] - 'A') * 26 + (s[1] - 'A')); }
-  int find(std::string_view s) const {
-    if (s.size() != 2 || s[0] < 'A' || s[0] > 'Z' || s[1] < 'A' || s[1] > 'Z') return -1;
-    return at[slot(s)];
+  // Any case, as the field may hold it.
+  int find(std::string_view field) const {
+    if (field.size() != 2) return -1;
+    const char s[2] = {upperChar(field[0]), upperChar(field[1])};
+    if (s[0] < 'A' || s[0] > 'Z' || s[1] < 'A' || s[1] > 'Z') return -1;
+    return at[slot(std::string_view(s, 2))];
   }
 };
 
@@ -122,11 +125,11 @@ StateTally::StateTally(std::string band) : band_(std::move(band)) { marks_.fill(
 
 void StateTally::add(const LogRecord& entry) {
   if (entry.deleted()) return;
-  const int i = stateIndex().find(keyOf(entry.State));
+  const int i = stateIndex().find(trimmed(viewOf(entry.State)));
   if (i < 0) return;
-  if (!band_.empty() && keyOf(entry.Band) != band_) return;
+  if (!band_.empty() && !holds(entry.Band, band_)) return;
   StateMark& m = marks_[static_cast<size_t>(i)];
-  if (keyOf(entry.QslReceived) == "Y")
+  if (upperChar(entry.QslReceived[0]) == 'Y')
     m = StateMark::Confirmed;
   else if (m == StateMark::NotWorked)
     m = StateMark::Worked;

@@ -51,7 +51,7 @@ void showHistory(Program& p, const WorkedBefore& w) {
 WorkedBefore::WorkedBefore(std::string_view call) : call_(keyOf(call)) {}
 
 void WorkedBefore::add(int logNo, const LogRecord& entry) {
-  if (call_.empty() || entry.deleted() || keyOf(entry.HisCall) != call_) return;
+  if (call_.empty() || entry.deleted() || !holds(entry.HisCall, call_)) return;
   ring_[static_cast<size_t>(count_) % kShown] = PastContact{logNo, entry};
   ++count_;
 }
