@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "cntrycal/centred.h"
 #include "cntrycal/log_keys.h"
 #include "frame/record_reader.h"
 #include "settings/state_lists.h"
@@ -39,11 +40,6 @@ std::vector<std::string> bandCodes() {
   std::vector<std::string> out;
   for (std::string_view code : kBandCodes) out.push_back(keyOf(code));
   return out;
-}
-
-void centred(Program& p, int row, std::string_view text) {
-  const size_t len = text.size() < 80 ? text.size() : 79;
-  p.at(row, static_cast<int>((80 - len) / 2 + 1), text.substr(0, len));
 }
 
 std::string bandTitle(const std::string& band) {

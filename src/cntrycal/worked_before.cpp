@@ -1,16 +1,12 @@
 #include "cntrycal/worked_before.h"
 
+#include "cntrycal/centred.h"
 #include "cntrycal/log_keys.h"
 #include "frame/record_reader.h"
 
 namespace qsopad {
 
 namespace {
-
-void centred(Program& p, int row, std::string_view text) {
-  const size_t len = text.size() < 80 ? text.size() : 79;
-  p.at(row, static_cast<int>((80 - len) / 2 + 1), text.substr(0, len));
-}
 
 std::string contactsText(int n) { return std::to_string(n) + (n == 1 ? " CONTACT" : " CONTACTS"); }
 

@@ -2,6 +2,8 @@
 // contacts with the call typed at step 1, in the bottom window, and no wait.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cntrycal/worked_before.h"
 #include "loga/logbook_fixture.h"
 
@@ -119,6 +121,26 @@ TEST(CallCheck, NotWorkedBeforeInAnEmptyLog) {
   EXPECT_EQ(s.text(23, 26, 29), ">> N1XYZ NOT WORKED BEFORE <<") << s.dump();
   EXPECT_EQ(s.cell(23, 26).bg, 3);
   for (int row : {21, 22, 24, 25}) EXPECT_EQ(shown(s, row), "");
+}
+
+TEST(CallCheck, ABlankCallOrALogThatCannotBeReadStillGoesOn) {
+  Scenario s;
+  callCheckOn(s);
+  checking({contact("W1AW", 1)}).startIn(s);
+  s.press(Down).line(" ");
+  EXPECT_EQ(s.text(23, 27, 27), ">> NO CALL SIGN TO CHECK <<") << s.dump();
+  EXPECT_EQ(s.cell(10, 14).bg, 7);
+  enters(s, kNewContactLines - 1);
+  ASSERT_EQ(s.file("LOGS/Loga.dat").size(), 2 * sizeof(LogRecord));
+
+  // The log's name gone from the directory under the running program: the
+  // reason is shown and the contact being typed is not lost to it.
+  std::filesystem::remove(s.base() / "LOGS" / "Loga.dat");
+  s.wait(1.5).press(Down).line("W1AW");
+  EXPECT_EQ(s.text(22, 21, 40), ">> THE CALL CHECK CANNOT READ THE LOG <<") << s.dump();
+  EXPECT_NE(s.row(24).find("LOGS/Loga.dat"), std::string::npos) << s.dump();
+  EXPECT_EQ(s.cell(10, 14).bg, 7) << "the name is asked";
+  EXPECT_FALSE(s.finished()) << s.ending();
 }
 
 TEST(CallCheck, TheContactBeingEnteredDoesNotCountItself) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "loga/logbook_fixture.h"
 #include "settings/state_lists.h"
 
@@ -196,6 +198,19 @@ TEST(WorkedAllStates, AnEmptyLogWorksNone) {
   s.enter();
   EXPECT_EQ(s.text(21, 4, 17), " -> STATION INFO.");
   EXPECT_EQ(s.file("LOGS/Loga.dat"), "");
+}
+
+TEST(WorkedAllStates, ALogThatCannotBeReadIsSaidSo) {
+  Scenario s;
+  wasOn(s);
+  withStates({{"MA", "20 ", "Y"}}).startIn(s);
+  std::filesystem::remove(s.base() / "LOGS" / "Loga.dat");
+  s.press(F5);
+  EXPECT_EQ(s.text(12, 19, 43), ">> WORKED ALL STATES CANNOT READ THE LOG <<") << s.dump();
+  EXPECT_NE(s.row(14).find("No such file"), std::string::npos) << s.dump();
+  s.enter();
+  EXPECT_EQ(s.text(21, 4, 17), " -> STATION INFO.") << s.dump();
+  EXPECT_FALSE(s.finished()) << s.ending();
 }
 
 TEST(WorkedAllStates, AnyOtherSettingKeepsThePlaceholder) {
