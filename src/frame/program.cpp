@@ -78,11 +78,11 @@ void Program::optionNotAvailable() {
   enterToContinue();
 }
 
-void Program::enterToContinue() {
+std::string Program::enterToContinue() {
   con.locate(25, 30);
   // One item, like every "ENTER TO CONTINUE. " wait: a comma is answered
   // with "Redo from start".
-  con.inputText("ENTER TO CONTINUE. ", false);
+  return con.inputText("ENTER TO CONTINUE. ", false);
 }
 
 }  // namespace qsopad

@@ -150,8 +150,8 @@ class Program {
   // The notice of an option this version does not have, at row 23, then
   // "ENTER TO CONTINUE. " at row 25, column 30 (one item, the answer ignored).
   void optionNotAvailable();
-  // That wait alone.
-  void enterToContinue();
+  // That wait alone; the answer, for the screens that take one there.
+  std::string enterToContinue();
 };
 
 }  // namespace qsopad
