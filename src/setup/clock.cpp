@@ -62,7 +62,12 @@ void clockTick(Program& p) {
   p.ClockTextsFromTick = true;
   p.colors(14, 1);
   p.con.locate(2, 12);
-  p.con.printLine(clockLineText(p));
+  // Blanks to the end of the row: the line shown before may be longer than
+  // the two closing blanks can wipe (a date or time typed in the time
+  // change). Filled to column 80, the line break moves down one row only.
+  std::string line = clockLineText(p);
+  if (line.size() < 80 - 11) line.resize(80 - 11, ' ');
+  p.con.printLine(line);
 
   traps.keysOn();
 }

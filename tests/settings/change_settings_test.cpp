@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/painters.h"
 #include "setup/time_change.h"
 #include "support/record_bytes.h"
 #include "support/scenario.h"
@@ -163,6 +164,23 @@ TEST(TimeChange, SettingTheClockWithAFourDigitYear) {
   EXPECT_EQ(s.console().date(), "12-24-1989");
   s.wait(1.1);
   EXPECT_EQ(s.program().ClockDate, "12-25-89");
+}
+
+// The clock line shown after a clock setting holds the typed texts, which
+// can be longer than the tick's; the tick leaves nothing of them behind.
+TEST(TimeChange, TheNextTickLeavesNothingOfALongerTypedText) {
+  for (const char* date : {"12-24-1989", "24 DECEMBER 1989"}) {
+    Scenario s;
+    startAt(s, 5);
+    s.press(F10).line("1").line("1").line(date).line("23:15:00");
+    if (s.row(23).find("NOT VALID") != std::string::npos) s.enter();  // no clock date: shown all the same
+    s.wait(1.1);
+    ASSERT_TRUE(s.program().ClockTextsFromTick) << date;
+    const std::string line = clockLineText(s.program());
+    EXPECT_EQ(s.row(2), std::string(11, ' ') + line + std::string(80 - 11 - line.size(), ' ')) << date << "\n" << s.dump();
+    EXPECT_EQ(s.cell(2, 80).bg, 1);
+    EXPECT_EQ(s.text(3, 1, 3), "~~~") << "no row broken twice";
+  }
 }
 
 TEST(ResetDrive, StartsTheLogScreenOverOnTheNewPath) {
