@@ -94,6 +94,21 @@ TEST(EditMenu, OneItemPromptsAskAgain) {
   }
 }
 
+// An answer typed to the end of its row and one character past it, that
+// character erased: ENTER moves down one row, so "Redo from start" stands
+// right below the answer, with nothing scrolled away.
+TEST(EditMenu, BackspaceOverAWrappedCharacterThenEnterMovesDownOneRow) {
+  Scenario s;
+  threeContacts().startIn(s).press(PgDn).line("1");
+  ASSERT_EQ(s.text(23, 30, 13), "ENTER LOG #. ") << s.dump();
+  s.type(std::string(38, 'x') + "y");
+  ASSERT_EQ(s.text(24, 1, 1), "y") << s.dump();
+  s.press(Backspace).enter();
+  EXPECT_EQ(s.text(23, 30, 51), "ENTER LOG #. " + std::string(38, 'x')) << s.dump();
+  EXPECT_EQ(s.text(24, 1, 16), "Redo from start ") << s.dump();
+  EXPECT_EQ(s.text(25, 1, 13), "ENTER LOG #. ");
+}
+
 TEST(EditMenu, EditWithEnterEverywhereRewritesTheContactUnchanged) {
   Scenario s;
   const Station st = threeContacts();
