@@ -78,7 +78,10 @@ TEST(LogScreenKeys, PressesDuringATickRunOnceAfterIt) {
   Scenario s;
   startProfiled(s, 'N', 'N');
   s.queueWait(1.1).queue(F3).queue(F3).queue(F3).run();
-  EXPECT_EQ(s.text(19, 52, 11), "10-10 > ON ");  // three presses, one toggle
+  // The script hands the presses over once the tick is done, to traps that
+  // are on: each counts (ON, OFF, ON). Presses while a tick holds the traps
+  // count once (Traps.HeldTrapCountsSeveralPressesOnce).
+  EXPECT_EQ(s.text(19, 52, 11), "10-10 > ON ");
   EXPECT_NE(s.text(2, 12, 7), "       ");        // and the tick ran
 }
 
