@@ -11,7 +11,7 @@ namespace qsopad {
 
 void timeChange(Program& p);
 
-// A date typed at "ENTER DATE (MM/DD/YY) ", as both choices read it. Typed
+// A date typed at the time change's date prompt, as both choices read it. Typed
 // as month, separator, day, separator and year (one or two digits each for
 // the month and the day, two or four for the year, any single non-digit as
 // a separator), it names that date; a four-digit year is then kept as its
