@@ -19,7 +19,7 @@ void timeChange(Program& p);
 // characters of a contact's date as "12/24/89" instead of being cut to
 // "12/24/19". Any other text names no date and is kept as typed.
 struct TypedDate {
-  std::string text;  // what the clock texts and the contact's `Date` take
+  std::string text;              // what the clock texts and the contact's `Date` take
   std::optional<WallTime> date;  // its year, month and day, when it names one
 };
 TypedDate readTypedDate(const std::string& typed);

@@ -82,7 +82,7 @@ TEST(LogScreenKeys, PressesDuringATickRunOnceAfterIt) {
   // are on: each counts (ON, OFF, ON). Presses while a tick holds the traps
   // count once (Traps.HeldTrapCountsSeveralPressesOnce).
   EXPECT_EQ(s.text(19, 52, 11), "10-10 > ON ");
-  EXPECT_NE(s.text(2, 12, 7), "       ");        // and the tick ran
+  EXPECT_NE(s.text(2, 12, 7), "       ");  // and the tick ran
 }
 
 // A paste, a macro key or a slow link delivers several function keys at

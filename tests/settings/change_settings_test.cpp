@@ -177,7 +177,8 @@ TEST(TimeChange, TheNextTickLeavesNothingOfALongerTypedText) {
     s.wait(1.1);
     ASSERT_TRUE(s.program().ClockTextsFromTick) << date;
     const std::string line = clockLineText(s.program());
-    EXPECT_EQ(s.row(2), std::string(11, ' ') + line + std::string(80 - 11 - line.size(), ' ')) << date << "\n" << s.dump();
+    EXPECT_EQ(s.row(2), std::string(11, ' ') + line + std::string(80 - 11 - line.size(), ' '))
+        << date << "\n" << s.dump();
     EXPECT_EQ(s.cell(2, 80).bg, 1);
     EXPECT_EQ(s.text(3, 1, 3), "~~~") << "no row broken twice";
   }
