@@ -37,8 +37,11 @@ void startContact(Program& p) {
   // The entry shown can be a deleted one (the log's last, or where a search
   // ended): a new contact takes over its fields but never its deletion mark,
   // or it would be stored deleted and hidden from every search and listing.
-  if (log.deleted()) setText(log.QslReceived, "");
+  const bool wasDeleted = log.deleted();
+  if (wasDeleted) setText(log.QslReceived, "");
   p.colors(0, 6);
+  // The screen shows what the buffer holds, not the mark just dropped.
+  if (wasDeleted) p.at(15, 58, getText(log.QslReceived) + "  ");
   p.at(17, 14, getText(log.Comments) + " ");
   p.at(16, 71, getText(log.TenTenNumber) + "  ");
   if (split(p) == 'Y' && p.TimeChangeChoice != "2") stationInfoEditor(p);

@@ -137,6 +137,11 @@ void editMenu(Program& p) {
   p.openScrDat();
   for (;;) {
     if (menuChoice(p) == '2') {
+      // No entry is chosen outside the menu, however it is left: a number
+      // kept from a refusal would show as the log number of every later
+      // contact, and keep the legend off the full repaint.
+      p.EditLogNumber = 0;
+      p.EditChoice.clear();
       p.scrDat.close();
       legendPainter(p);
       return;

@@ -61,6 +61,31 @@ TEST(NonCurrentContact, IsStampedWithTheTypedTextsOnceThenTheClockRuns) {
   EXPECT_EQ(getText(next.Date), "06-15-89");
 }
 
+// An operator copying from a paper log types the year with four digits as
+// often as with two: month, separator, day, separator and a four-digit year
+// keep the year's last two digits; every other text is cut or padded to 8.
+TEST(NonCurrentContact, TypedDateIsStoredAsItsEightCharacters) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"12/24/1989", "12/24/89"}, {"6-5-2024", "6-5-24  "}, {"1.15.1999", "1.15.99 "},   {"12 24 1989", "12 24 89"},
+      {"12/24/89", "12/24/89"},   {"6-5-24", "6-5-24  "},   {"12/24/198", "12/24/19"},   {"12/24/19891", "12/24/19"},
+      {"123/4/1989", "123/4/19"}, {"12//1989", "12//1989"}, {"12/24/1989 ", "12/24/19"}, {"DEC 24 1989", "DEC 24 1"},
+      {"", "        "},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    onTwenty().startIn(s);
+    nonCurrent(s, c.typed, "23:15:00");
+    EXPECT_EQ(s.text(10, 69, 8), c.stored) << c.typed << "\n" << s.dump();  // the DATE box
+    enters(s, 7 + kNewContactLines);
+    const std::string log = s.file("LOGS/Loga.dat");
+    ASSERT_EQ(log.size(), 2 * sizeof(LogRecord)) << c.typed;
+    EXPECT_EQ(getText(recordOf<LogRecord>(log, 2).Date), c.stored) << c.typed;
+  }
+}
+
 TEST(NonCurrentContact, OnlyATimeGivesADateOfEightBlanks) {
   Scenario s;
   onTwenty().startIn(s);

@@ -62,6 +62,8 @@ class Screen {
   int top_ = 1, bottom_ = kRows;
   int row_ = 1, col_ = 1;
   bool pendingWrap_ = false;
+  // Rows the text reached by wrapping from the full row above (index: row).
+  std::array<bool, kRows + 1> wrapped_{};
   int fg_ = 7, bg_ = 0;
   bool colorMode_ = false;
   uint64_t version_ = 1;
