@@ -50,6 +50,10 @@ void rigNotRead(Program& p) {
   rigNotReadNotice(p);
 }
 
+// A contact made earlier (from the time-change menu) was worked wherever
+// the rig was then, not where it is now.
+bool rigAsked(const Program& p) { return p.rig && p.TimeChangeChoice != "2"; }
+
 }  // namespace
 
 std::string mhzText(int64_t hz) {
@@ -76,7 +80,7 @@ std::optional<std::string> modeText(std::string_view rigMode) {
 }
 
 void offerRigFrequency(Program& p) {
-  if (!p.rig) return;
+  if (!rigAsked(p)) return;
   // Step 7 begins the rig's part of a contact.
   p.rigFailedInContact = false;
   if (const auto hz = p.rig->frequencyHz()) {
@@ -88,7 +92,7 @@ void offerRigFrequency(Program& p) {
 }
 
 void offerRigMode(Program& p) {
-  if (!p.rig || p.rigFailedInContact) return;
+  if (!rigAsked(p) || p.rigFailedInContact) return;
   if (const auto mode = p.rig->mode()) {
     if (const auto text = modeText(*mode)) storeText(p.log.Mode, *text);
     p.rigFaultTold = false;

@@ -30,7 +30,9 @@ std::optional<std::string> modeText(std::string_view rigMode);
 // is asked and its value put in the buffer. When it cannot be read the
 // previous contact's value stays, the operator is told in the bottom window
 // (once, until the rig answers again; no wait) and the rig is left alone
-// for the rest of the contact. Nothing happens without a rig.
+// for the rest of the contact. Nothing happens without a rig, nor for a
+// contact made earlier (the time-change menu's), which the rig knows nothing
+// of.
 void offerRigFrequency(Program& p);
 void offerRigMode(Program& p);
 

@@ -250,6 +250,28 @@ TEST(RigOffer, AnEditOfAStoredContactNeverAsksTheRig) {
   EXPECT_EQ(rig.frequencyQuestions + rig.modeQuestions, 0);
 }
 
+TEST(RigOffer, AContactMadeEarlierIsNotTakenFromTheRig) {
+  FakeRig rig;
+  rig.set(21074000, "USB");
+  Scenario s;
+  s.withRig(rig);
+  lastOnTwenty().startIn(s);
+  // F10, time change, a contact made earlier, its date and time.
+  s.press(F10).line("1").line("2").line("12/24/89").line("23:15:00");
+  enters(s, 7);  // the station information of its set-up
+  enters(s, kNewContactLines);
+  ASSERT_EQ(s.program().LastLogNumber, 2) << s.dump();
+  EXPECT_EQ(getText(stored(s, 2).Date), "12/24/89");
+  EXPECT_EQ(getText(stored(s, 2).Frequency), "14.205 ");
+  EXPECT_EQ(getText(stored(s, 2).Mode), "SSB");
+  EXPECT_EQ(rig.frequencyQuestions + rig.modeQuestions, 0);
+
+  // The next contact is worked now.
+  s.press(Down);
+  enters(s, kNewContactLines);
+  EXPECT_EQ(getText(stored(s, 3).Frequency), "21.074 ");
+}
+
 TEST(RigOffer, AMalformedSettingIsToldOnceAndTheRigNeverAsked) {
   Scenario s;
   s.withEnv("QSOPAD_RIG", "localhost");
