@@ -8,6 +8,7 @@
 
 #include "adif/export_command.h"
 #include "frame/console/console.h"
+#include "frame/console/devices/rigctld_rig.h"
 #include "frame/console/devices/terminal_device.h"
 #include "frame/program.h"
 #include "frame/startup.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     TerminalDevice terminal(env("QSOPAD_PRINTER"), ".");
     Console console(terminal);
     Program program(console);
+    const std::unique_ptr<Rig> rig = rigFromSetting(program.options.rig);
+    program.rig = rig.get();
     try {
       runProgram(program);
     } catch (const BreakRequested&) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/console/console.h"
+#include "frame/console/rig.h"
 #include "frame/data_lock.h"
 #include "frame/dos_path.h"
 #include "frame/record_file.h"
@@ -73,6 +74,13 @@ class Program {
   int EditLogNumber = 0;
   std::string EditChoice;
   int EntryStep = 0;
+  // The transceiver a new contact takes its frequency and mode from
+  // (QSOPAD_RIG), owned by whoever built the program; none without the
+  // setting. Whether the operator knows it cannot be read (an outage is told
+  // once), and whether it failed in the contact being entered (it is asked
+  // again at the next one).
+  Rig* rig = nullptr;
+  bool rigFaultTold = false, rigFailedInContact = false;
 
   // Clock.
   std::string ClockDate, ClockTime;

@@ -5,6 +5,7 @@
 #include "loga/field_steps.h"
 #include "loga/notices.h"
 #include "loga/record_limits.h"
+#include "loga/rig_offer.h"
 #include "loga/station_editor.h"
 #include "loga/tunes.h"
 #include "setup/clock.h"
@@ -98,6 +99,9 @@ void enterContact(Program& p) {
     if (p.EntryStep == 8 && split(p) == 'N') bandStep(p);
     // The band was derived, not asked.
     if (p.EntryStep == kBandFieldStep && split(p) == 'N') ++p.EntryStep;
+    // A rig offers what it is set to (QSOPAD_RIG).
+    if (p.EntryStep == kFrequencyFieldStep) offerRigFrequency(p);
+    if (p.EntryStep == kModeFieldStep) offerRigMode(p);
     p.con.traps().keysOff();
     fieldStep(p, p.EntryStep);
     p.log.OperatingRecordNumber.set(p.CurrentOperatingRecord);
