@@ -1,4 +1,5 @@
 // QSOPAD: picks the terminal, builds the program and runs it; subcommands.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "frame/console/console.h"
 #include "frame/console/devices/terminal_device.h"
 #include "frame/program.h"
+#include "frame/shown_text.h"
 #include "frame/startup.h"
 
 namespace {
@@ -37,6 +39,9 @@ std::string env(const char* name) {
 
 int main(int argc, char** argv) {
   using namespace qsopad;
+  // A file-size limit (ulimit -f) then refuses the write, which the program
+  // tells and tries again, instead of ending it mid-record.
+  signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && std::strcmp(argv[1], "export-adif") == 0) return adif::exportAdifCommand(argc - 1, argv + 1);
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -82,6 +87,7 @@ int main(int argc, char** argv) {
     message = e.what();
     status = 1;
   }
-  if (!message.empty()) std::fprintf(stderr, "qsopad: %s\n", message.c_str());
+  // Paths come from DEFALT.DRV or the operator: no byte of theirs reaches the terminal as a command.
+  if (!message.empty()) std::fprintf(stderr, "qsopad: %s\n", escapedText(message).c_str());
   return status;
 }
