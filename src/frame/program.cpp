@@ -108,8 +108,8 @@ std::vector<std::string> wrapped(const std::string& text, size_t width) {
     i = end + 1;
     while (!word.empty()) {
       std::string& row = rows.back();
-      const size_t room = width - row.size() - (row.empty() ? 0 : 1);
-      if (word.size() <= room) {
+      const size_t used = row.size() + (row.empty() ? 0 : 1);
+      if (used + word.size() <= width) {
         row += (row.empty() ? "" : " ") + word;
         word.clear();
       } else if (row.empty()) {

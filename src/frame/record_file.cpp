@@ -96,6 +96,8 @@ bool RecordFile::followPath() {
   return true;
 }
 
+int RecordFile::duplicate() const { return fd_ < 0 ? -1 : fcntl(fd_, F_DUPFD_CLOEXEC, 0); }
+
 void RecordFile::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

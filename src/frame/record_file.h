@@ -43,6 +43,10 @@ class RecordFile {
   // nothing is created.
   bool followPath();
 
+  // A descriptor of its own onto the open file (not the path, which may
+  // name another by now); -1 when the file is closed.
+  int duplicate() const;
+
   // Length / record length, rounded to the nearest (a half to the even one).
   int count() const;
   static int countFor(long long bytes, size_t recordLength);

@@ -12,7 +12,9 @@ namespace qsopad {
 
 RecordRuns::RecordRuns(const RecordFile& file) : path_(file.path()), length_(file.recordLength()) {
   if (!file.isOpen()) return;
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // The file the program has open, even where its path names another now
+  // (a FIFO put there would block an open of the path).
+  fd_ = file.duplicate();
   if (fd_ < 0) {
     const int err = errno;
     throw FileError("CANNOT OPEN " + shownPath(path_) + ": " + std::strerror(err));

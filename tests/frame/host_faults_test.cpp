@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "frame/shown_text.h"
 #include "loga/logbook_fixture.h"
@@ -237,6 +238,45 @@ TEST(HostFaults, ALogRemovedBehindTheProgramIsToldUntilItIsBack) {
   ASSERT_TRUE(legendShown(s)) << s.dump();
   const std::string log = s.file("LOGS/Loga.dat");
   ASSERT_EQ(log.size(), 3 * sizeof(LogRecord));
+  EXPECT_EQ(getText(recordOf<LogRecord>(log, 3).HisCall), "W9NEW       ");
+}
+
+// A FIFO put in place of Loga.dat: the search reads the log the program has
+// open (never waiting on the FIFO), and the next contact is refused until a
+// log is back.
+TEST(HostFaults, AFifoInPlaceOfTheLogNeitherBlocksNorTakesAContact) {
+  Scenario s;
+  twoContacts().startIn(s);
+  const fs::path logs = s.base() / "LOGS";
+  const std::string before = s.file("LOGS/Loga.dat");
+  fs::rename(logs / "Loga.dat", logs / "Loga.bak");
+  ASSERT_EQ(mkfifo((logs / "Loga.dat").c_str(), 0666), 0);
+  // Should the program wait on the FIFO after all, a writer lets it go on,
+  // so the test fails instead of hanging.
+  std::jthread guard([&](std::stop_token stop) {
+    for (int i = 0; i < 200 && !stop.stop_requested(); ++i) usleep(50000);
+    if (stop.stop_requested()) return;
+    const int fd = ::open((logs / "Loga.dat").c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  s.press(F6).line("2").line("3").line("1");
+  guard.request_stop();
+  EXPECT_EQ(trimRight(s.text(8, 2, 12)), "K1ABC") << s.dump();
+  EXPECT_EQ(trimRight(s.text(9, 2, 12)), "K2DEF") << s.dump();
+  for (int i = 0; i < 5 && !legendShown(s); ++i) s.enter();
+  ASSERT_TRUE(legendShown(s)) << s.dump();
+
+  s.wait(1.1).press(Down).line("w9new");
+  enters(s, kNewContactLines - 1);
+  ASSERT_TRUE(noticeShown(s)) << s.dump();
+  EXPECT_NE(noticeText(s).find("IS A FIFO"), std::string::npos) << s.dump();
+  fs::remove(logs / "Loga.dat");
+  fs::rename(logs / "Loga.bak", logs / "Loga.dat");
+  s.enter();
+  ASSERT_TRUE(legendShown(s)) << s.dump();
+  const std::string log = s.file("LOGS/Loga.dat");
+  ASSERT_EQ(log.size(), 3 * sizeof(LogRecord));
+  EXPECT_EQ(log.substr(0, before.size()), before);
   EXPECT_EQ(getText(recordOf<LogRecord>(log, 3).HisCall), "W9NEW       ");
 }
 
