@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
       std::printf("qsopad %s\n", QSOPAD_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "qsopad: unknown argument '%s'\n%s", argv[i], kUsage);
+    std::fprintf(stderr, "qsopad: unknown argument '%s'\n%s", escapedText(a).c_str(), kUsage);
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
