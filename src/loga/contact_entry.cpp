@@ -55,11 +55,11 @@ void startContact(Program& p) {
 }
 
 void storeContact(Program& p) {
+  // Written first: the banner says the contact is on the disk.
+  p.appendContact();
   playTune(p, Tune::Entered);
   p.colors(30, 6);
   p.at(18, 5, "-- ENTERED INTO LOG --");
-  p.store(p.loga, p.LastLogNumber + 1, p.log);
-  ++p.LastLogNumber;
   // Closed and opened again, under the current `DataPath`, so the contact is
   // on the disk and the count comes from the file.
   p.loga.close();

@@ -201,8 +201,9 @@ TEST(ResetDrive, StartsTheLogScreenOverOnTheNewPath) {
   EXPECT_TRUE(s.exists("NEW/DataSet.dat"));
   EXPECT_TRUE(s.exists("NEW/ScrDat.dat"));
   EXPECT_EQ(s.file("NEW/DataSet.dat").size(), 0u);  // the profile is not moved
-  EXPECT_FALSE(s.exists("NEW/Loga.dat"));         // the old log stays open
-  EXPECT_EQ(p.loga.path(), (s.base() / "LOGS" / "Loga.dat").string());
+  // The log moves with its set-ups: the one under the new path is open.
+  EXPECT_EQ(s.file("NEW/Loga.dat").size(), 0u);
+  EXPECT_EQ(p.loga.path(), (s.base() / "NEW" / "Loga.dat").string());
   EXPECT_EQ(s.text(18, 30, 22), "DRIVE SET TO > C:\\NEW\\") << s.dump();
   EXPECT_EQ(s.text(4, 23, 4), "W1AW");
   s.press(F1);  // the traps are in place again

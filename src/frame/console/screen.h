@@ -50,6 +50,14 @@ class Screen {
   void selectColorMode() { colorMode_ = true; }
   bool colorMode() const { return colorMode_; }
 
+  // Puts back a copy taken earlier: cells, window, cursor and colours (a
+  // notice drawn over the screen, taken away again). Counts as a change.
+  void restore(const Screen& saved) {
+    const uint64_t v = version_;
+    *this = saved;
+    version_ = v + 1;
+  }
+
   // Bumped by every change, so a device can skip a frame that did not change.
   uint64_t version() const { return version_; }
 
