@@ -7,6 +7,7 @@
 #include <string>
 
 #include "adif/export_command.h"
+#include "adif/import_command.h"
 #include "frame/console/console.h"
 #include "frame/console/devices/terminal_device.h"
 #include "frame/program.h"
@@ -38,6 +39,7 @@ std::string env(const char* name) {
 int main(int argc, char** argv) {
   using namespace qsopad;
   if (argc >= 2 && std::strcmp(argv[1], "export-adif") == 0) return adif::exportAdifCommand(argc - 1, argv + 1);
+  if (argc >= 2 && std::strcmp(argv[1], "import-adif") == 0) return adif::importAdifCommand(argc - 1, argv + 1);
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
