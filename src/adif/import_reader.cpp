@@ -50,7 +50,7 @@ int AdiReader::lineOf(size_t at) {
 
 void AdiReader::fail(const std::string& what, size_t at) {
   const int line = lineOf(at);
-  const size_t lineStart = at == 0 ? 0 : text_.rfind('\n', at - 1);
+  const size_t lineStart = at == 0 ? kNone : text_.rfind('\n', at - 1);
   const int column = static_cast<int>(lineStart == kNone ? at + 1 : at - lineStart);
   throw AdiSyntaxError(what, at, line, column);
 }
