@@ -297,6 +297,7 @@ class RecordMapper {
       if (const AdifBand* b = findBand(name)) {
         code = logCodeOf(*b);
         if (code.empty()) note("BAND " + std::string(b->name) + " has no band code in the log: left blank");
+        else if (code == "UHF" && !isUhfBand(*b)) note("BAND " + std::string(b->name) + " stored as UHF, the log's highest band");
       } else {
         note("BAND \"" + shown(name) + "\" is not an ADIF band: left blank");
       }
