@@ -60,9 +60,12 @@ void openFor(Open& o) {
   // A file found other than it was read is left as it is.
   struct stat st {};
   std::string problem;
-  if (fstat(fd, &st) != 0) problem = why("cannot read", path, errno);
-  else if (!S_ISREG(st.st_mode)) problem = path + " is not a file";
-  else if (static_cast<long long>(st.st_size) != o.part->lengthBefore) problem = path + " changed while the import read it";
+  if (fstat(fd, &st) != 0)
+    problem = why("cannot read", path, errno);
+  else if (!S_ISREG(st.st_mode))
+    problem = path + " is not a file";
+  else if (static_cast<long long>(st.st_size) != o.part->lengthBefore)
+    problem = path + " changed while the import read it";
   if (!problem.empty()) {
     ::close(fd);
     if (created) ::unlink(path.c_str());

@@ -153,7 +153,8 @@ void findDataDirectory(const HostPaths& paths, DataFiles& d) {
   if (count == 1) drv.read(1, drive);
   const auto dataPath = count == 1 ? dataPathOf(drive) : std::nullopt;
   if (!dataPath)
-    throw ImportError("DEFALT.DRV in " + where(paths) + " does not name the data directory: run qsopad there to set it");
+    throw ImportError("DEFALT.DRV in " + where(paths) +
+                      " does not name the data directory: run qsopad there to set it");
   d.dataPath = *dataPath;
   d.dir = paths.hostDirOf(d.dataPath);
   struct stat st {};
@@ -254,8 +255,10 @@ std::string_view bytesOf(const std::vector<R>& records) {
 void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& err) {
   const long long n = static_cast<long long>(p.contacts.size());
   err << "qsopad import-adif: ";
-  if (o.dryRun) err << "dry run, nothing written: " << counted(n, "contact", "contacts") << " to import";
-  else err << counted(n, "contact", "contacts") << " imported";
+  if (o.dryRun)
+    err << "dry run, nothing written: " << counted(n, "contact", "contacts") << " to import";
+  else
+    err << counted(n, "contact", "contacts") << " imported";
   if (n > 0) {
     err << " into " << d.dataPath << " as log number" << (n == 1 ? " " : "s ") << d.contacts + 1;
     if (n > 1) err << " to " << d.contacts + n;
@@ -303,9 +306,9 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
         appendAllOrNothing(
             {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)}, {d.logaPath, d.logaBytes, bytesOf(p.contacts)}});
       } catch (const AppendFailed& e) {
-        throw ImportError(std::string(e.what()) +
-                          (e.undone ? ": ScrDat.dat and Loga.dat are as they were; nothing imported"
-                                    : ": ScrDat.dat and Loga.dat may hold part of the import"));
+        throw ImportError(std::string(e.what()) + (e.undone
+                                                       ? ": ScrDat.dat and Loga.dat are as they were; nothing imported"
+                                                       : ": ScrDat.dat and Loga.dat may hold part of the import"));
       }
     }
     report(o, d, p, err);

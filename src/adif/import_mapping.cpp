@@ -17,6 +17,7 @@ namespace {
 // The fields the import reads. The APP_QSOPAD_ ones are those in which the
 // export keeps what ADIF's own field could not take: where one is given it
 // holds the stored text itself, so it wins over ADIF's field.
+// clang-format off
 enum F : int {
   Call, QsoDate, TimeOn, Freq, Band, Mode, Submode, RstSent, RstRcvd, QslSent, QslRcvd, Name, Qth, State,
   Address, Rig, RxPwr, TenTen, Comment, Notes, MyName, MyRig, TxPwr, MyAntenna,
@@ -33,6 +34,7 @@ constexpr std::string_view kNames[kFields] = {
     "APP_QSOPAD_FREQ", "APP_QSOPAD_BAND", "APP_QSOPAD_MODE", "APP_QSOPAD_QSL_SENT", "APP_QSOPAD_QSL_RCVD",
     "APP_QSOPAD_STATE", "APP_QSOPAD_RX_PWR", "APP_QSOPAD_TX_PWR", "APP_QSOPAD_TEN_TEN", "APP_QSOPAD_ANTENNA",
     "APP_QSOPAD_ANTENNA_HEIGHT", "APP_QSOPAD_MY_ANTENNA_HEIGHT"};
+// clang-format on
 
 constexpr F kNoField = kFields;
 
@@ -83,8 +85,8 @@ F fieldNamed(std::string_view name) {
   for (size_t i = 0; i < name.size(); ++i)
     buffer[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
   const std::string_view upperName(buffer, name.size());
-  const auto it = std::lower_bound(sorted.begin(), sorted.end(), upperName,
-                                   [](F f, std::string_view n) { return kNames[f] < n; });
+  const auto it =
+      std::lower_bound(sorted.begin(), sorted.end(), upperName, [](F f, std::string_view n) { return kNames[f] < n; });
   return it != sorted.end() && kNames[*it] == upperName ? *it : kNoField;
 }
 
@@ -156,8 +158,10 @@ class RecordMapper {
     for (size_t i = 0; i < v.size(); ++i) {
       const auto byte = static_cast<unsigned char>(v[i]);
       if (byte == '\r' || byte == '\n') {
-        if (multiline) out += static_cast<char>(byte);
-        else if (out.empty() || out.back() != ' ') out += ' ';
+        if (multiline)
+          out += static_cast<char>(byte);
+        else if (out.empty() || out.back() != ' ')
+          out += ' ';
       } else if (byte == '\t') {
         out += ' ';
       } else if (byte >= 0x20 && byte < 0x7F) {
@@ -177,8 +181,8 @@ class RecordMapper {
       }
     }
     if (unknown > 0)
-      note(std::string(kNames[f]) + ": " + std::to_string(unknown) +
-           (unknown == 1 ? " character" : " characters") + " the log cannot show stored as ?");
+      note(std::string(kNames[f]) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
+           " the log cannot show stored as ?");
     return out;
   }
 
@@ -191,8 +195,8 @@ class RecordMapper {
       if (value.back() == '.') value.pop_back();
     }
     if (value.size() > width) {
-      note(std::string(kNames[f]) + " cut to its first " + std::to_string(width) + " characters: \"" +
-           shown(value) + "\"");
+      note(std::string(kNames[f]) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(value) +
+           "\"");
       value.resize(width);
     }
     return value;
@@ -236,7 +240,9 @@ class RecordMapper {
     return true;
   }
 
-  static std::string two(int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); }
+  static std::string two(int v) {
+    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+  }
   static bool digits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   }
@@ -282,8 +288,10 @@ class RecordMapper {
       note(std::string(kNames[from]) + " \"D\" would mark the contact deleted: left blank");
       v.clear();
     }
-    if (row.into == Into::Contact) store(out.contact, row.offset, row.width, v);
-    else store(out.setup, row.offset, row.width, v);
+    if (row.into == Into::Contact)
+      store(out.contact, row.offset, row.width, v);
+    else
+      store(out.setup, row.offset, row.width, v);
   }
 
   // BAND by the export's band table read backwards; without BAND, the band
@@ -296,8 +304,10 @@ class RecordMapper {
       const std::string name = text(Band);
       if (const AdifBand* b = findBand(name)) {
         code = logCodeOf(*b);
-        if (code.empty()) note("BAND " + std::string(b->name) + " has no band code in the log: left blank");
-        else if (code == "UHF" && !isUhfBand(*b)) note("BAND " + std::string(b->name) + " stored as UHF, the log's highest band");
+        if (code.empty())
+          note("BAND " + std::string(b->name) + " has no band code in the log: left blank");
+        else if (code == "UHF" && !isUhfBand(*b))
+          note("BAND " + std::string(b->name) + " stored as UHF, the log's highest band");
       } else {
         note("BAND \"" + shown(name) + "\" is not an ADIF band: left blank");
       }
@@ -315,7 +325,8 @@ class RecordMapper {
     if (has(KeptMode)) {
       typed = fit(KeptMode, text(KeptMode), sizeof r.Mode, Kind::Text);
     } else if (has(Mode) || has(Submode)) {
-      const std::string mode = has(Mode) ? text(Mode) : std::string(), sub = has(Submode) ? text(Submode) : std::string();
+      const std::string mode = has(Mode) ? text(Mode) : std::string(),
+                        sub = has(Submode) ? text(Submode) : std::string();
       const ModeRow* row = findModeOf(mode, sub);
       const std::string pair = "MODE " + (mode.empty() ? "-" : mode) + (sub.empty() ? "" : " SUBMODE " + sub);
       if (row) {
@@ -391,9 +402,12 @@ class RecordMapper {
   // another program's record names none.
   void setUp(ImportedContact& out) {
     OperatingRecord& s = out.setup;
-    if (has(MyName)) setText(s.Operator, fit(MyName, text(MyName), sizeof s.Operator, Kind::Text));
-    else if (!own_) setText(s.Operator, std::string(trim(getText(profile_.OwnerName))));
-    else setText(s.Operator, "");
+    if (has(MyName))
+      setText(s.Operator, fit(MyName, text(MyName), sizeof s.Operator, Kind::Text));
+    else if (!own_)
+      setText(s.Operator, std::string(trim(getText(profile_.OwnerName))));
+    else
+      setText(s.Operator, "");
     s.Frequency = out.contact.Frequency;
     s.Band = out.contact.Band;
   }
@@ -421,8 +435,10 @@ std::string duplicateKey(const LogRecord& r) {
   key += '\x1f';
   key += adifDate(date).value_or(date);
   key += '\x1f';
-  if (auto t = adifTime(time)) key += t->size() == 4 ? *t + "00" : *t;
-  else key += time;
+  if (auto t = adifTime(time))
+    key += t->size() == 4 ? *t + "00" : *t;
+  else
+    key += time;
   key += '\x1f';
   key += field(r.Band);
   key += '\x1f';

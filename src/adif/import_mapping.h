@@ -14,7 +14,7 @@
 namespace qsopad::adif {
 
 struct ImportedContact {
-  LogRecord contact{};   // OperatingRecordNumber is left for the caller
+  LogRecord contact{};  // OperatingRecordNumber is left for the caller
   OperatingRecord setup{};
 };
 

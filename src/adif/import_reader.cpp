@@ -72,8 +72,10 @@ std::string AdiReader::parseTag(size_t at, Tag& tag) const {
   size_t length = 0;
   bool tooLong = false;
   while (r < n && text_[r] >= '0' && text_[r] <= '9') {
-    if (length > (kNone - 9) / 10) tooLong = true;
-    else length = length * 10 + static_cast<size_t>(text_[r] - '0');
+    if (length > (kNone - 9) / 10)
+      tooLong = true;
+    else
+      length = length * 10 + static_cast<size_t>(text_[r] - '0');
     ++r;
   }
   if (r == q + 1) return "the length of " + std::string(tag.name) + " is not a number";
@@ -134,7 +136,8 @@ bool AdiReader::next(AdiRecord& record) {
       return false;
     }
     Tag tag;
-    if (const std::string problem = parseTag(at, tag); !problem.empty()) fail(problem + " at " + excerpt(text_, at), at);
+    if (const std::string problem = parseTag(at, tag); !problem.empty())
+      fail(problem + " at " + excerpt(text_, at), at);
     if (start == kNone) start = at;
     if (sameName(tag.name, "EOR")) {
       pos_ = tag.end;
@@ -144,7 +147,8 @@ bool AdiReader::next(AdiRecord& record) {
     }
     if (sameName(tag.name, "EOH")) {
       // Fields before an <EOH> in a file that begins with '<' were its header.
-      if (records_ > 0 || headerRead_) fail("a second header: <EOH> after " + std::string(records_ > 0 ? "a record" : "the header"), at);
+      if (records_ > 0 || headerRead_)
+        fail("a second header: <EOH> after " + std::string(records_ > 0 ? "a record" : "the header"), at);
       headerRead_ = true;
       record.fields.clear();
       start = kNone;

@@ -17,7 +17,7 @@ class AdiSyntaxError : public std::runtime_error {
  public:
   AdiSyntaxError(const std::string& what, size_t offset, int line, int column)
       : std::runtime_error(what), offset(offset), line(line), column(column) {}
-  size_t offset;  // from 0
+  size_t offset;     // from 0
   int line, column;  // from 1
 };
 
