@@ -237,13 +237,14 @@ Plan plan(std::string_view text, const DataFiles& d, std::unordered_set<std::str
 void checkLimits(const DataFiles& d, const Plan& p) {
   const long long contacts = d.contacts + static_cast<long long>(p.contacts.size());
   if (contacts > kMaxRecords)
-    throw ImportError("Loga.dat holds " + std::to_string(d.contacts) + " contacts and the file " +
-                      std::to_string(p.contacts.size()) + " more: " + std::to_string(contacts) + " is past the " +
-                      std::to_string(kMaxRecords) + " that the log numbers hold; nothing imported");
+    throw ImportError("Loga.dat holds " + std::to_string(d.contacts) + " contacts and the file has " +
+                      std::to_string(p.contacts.size()) + " more to import: " + std::to_string(contacts) +
+                      " would pass the " + std::to_string(kMaxRecords) +
+                      " that the log numbers hold; nothing imported");
   const long long setUps = d.setUps + static_cast<long long>(p.setUps.size());
   if (setUps > kMaxRecords)
     throw ImportError("ScrDat.dat holds " + std::to_string(d.setUps) + " set-ups and the import needs " +
-                      std::to_string(p.setUps.size()) + " more: " + std::to_string(setUps) + " is past the " +
+                      std::to_string(p.setUps.size()) + " more: " + std::to_string(setUps) + " would pass the " +
                       std::to_string(kMaxRecords) + " that the set-up numbers hold; nothing imported");
 }
 

@@ -260,8 +260,8 @@ TEST(ImportAdifCommand, RefusedPastTheRecordLimit) {
       const Outcome r = importFile(d, three, more);
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.err,
-                "qsopad import-adif: Loga.dat holds 32765 contacts and the file 3 more: 32768 is past the 32767 that "
-                "the log numbers hold; nothing imported\n");
+                "qsopad import-adif: Loga.dat holds 32765 contacts and the file has 3 more to import: 32768 would "
+                "pass the 32767 that the log numbers hold; nothing imported\n");
       EXPECT_EQ(snapshot(d.logs), before);
     }
   }
@@ -272,8 +272,8 @@ TEST(ImportAdifCommand, RefusedPastTheRecordLimit) {
     const Outcome r = importFile(d, three);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "qsopad import-adif: ScrDat.dat holds 32765 set-ups and the import needs 3 more: 32768 is past the "
-              "32767 that the set-up numbers hold; nothing imported\n");
+              "qsopad import-adif: ScrDat.dat holds 32765 set-ups and the import needs 3 more: 32768 would pass "
+              "the 32767 that the set-up numbers hold; nothing imported\n");
     EXPECT_EQ(snapshot(d.logs), before);
   }
 }
