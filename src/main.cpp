@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "adif/export_command.h"
@@ -42,6 +43,21 @@ std::string env(const char* name) {
   return v ? v : "";
 }
 
+// A subcommand with its messages on standard error escaped line by line.
+int runEscaped(int (*command)(int, char**), int argc, char** argv) {
+  std::streambuf* const plain = std::cerr.rdbuf();
+  int status = 0;
+  {
+    qsopad::EscapingLines escaped(plain);
+    std::cerr.rdbuf(&escaped);
+    status = command(argc, argv);
+    std::cerr.flush();
+    escaped.finish();
+    std::cerr.rdbuf(plain);
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,8 +65,12 @@ int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) then refuses the write, which the program
   // tells and tries again, instead of ending it mid-record.
   signal(SIGXFSZ, SIG_IGN);
-  if (argc >= 2 && std::strcmp(argv[1], "export-adif") == 0) return adif::exportAdifCommand(argc - 1, argv + 1);
-  if (argc >= 2 && std::strcmp(argv[1], "import-adif") == 0) return adif::importAdifCommand(argc - 1, argv + 1);
+  if (argc >= 2) {
+    const auto command = std::strcmp(argv[1], "export-adif") == 0   ? adif::exportAdifCommand
+                         : std::strcmp(argv[1], "import-adif") == 0 ? adif::importAdifCommand
+                                                                     : nullptr;
+    if (command) return runEscaped(command, argc - 1, argv + 1);
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {

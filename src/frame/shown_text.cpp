@@ -91,4 +91,30 @@ std::string fitText(const std::string& message, size_t width) {
   return text.substr(0, width);
 }
 
+EscapingLines::int_type EscapingLines::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char ch = traits_type::to_char_type(c);
+  if (ch != '\n') {
+    line_ += ch;
+    return c;
+  }
+  const std::string shown = escapedText(line_) + '\n';
+  line_.clear();
+  return target_->sputn(shown.data(), static_cast<std::streamsize>(shown.size())) ==
+                 static_cast<std::streamsize>(shown.size())
+             ? c
+             : traits_type::eof();
+}
+
+int EscapingLines::sync() { return target_->pubsync(); }
+
+void EscapingLines::finish() {
+  if (!line_.empty()) {
+    const std::string shown = escapedText(line_);
+    line_.clear();
+    target_->sputn(shown.data(), static_cast<std::streamsize>(shown.size()));
+  }
+  target_->pubsync();
+}
+
 }  // namespace qsopad
