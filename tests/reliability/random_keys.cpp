@@ -66,8 +66,10 @@ class KeyMaker {
  public:
   explicit KeyMaker(uint64_t seed) : rng_(seed) {}
 
-  std::vector<Item> next() {
-    static const int weights[] = {
+  // `atLogScreen`: the log screen waits for its keys, which are then the
+  // likelier ones.
+  std::vector<Item> next(bool atLogScreen) {
+    int weights[] = {
         20,  // 0 ENTER alone: a field kept, a notice passed
         14,  // 1 a short word and ENTER
         6,   // 2 a number, a frequency or a time, and ENTER
@@ -84,6 +86,7 @@ class KeyMaker {
         1,   // 13 another extended key
         1,   // 14 a data path
     };
+    if (atLogScreen) weights[4] *= 4;
     std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
     switch (pick(rng_)) {
       case 0: return {enter()};
@@ -280,6 +283,9 @@ class Checker {
   std::map<std::string, std::tuple<long long, long long, long long, int>> checked_;
 };
 
+// The legend of the log screen stands only while its idle loop waits.
+bool logScreenWaits(const Screen& s) { return s.rowText(21).find("-> STATION INFO.") != std::string::npos; }
+
 // A run that stops moving is a fault as well: a watchdog says which seed
 // and ends the test binary, for nothing else could stop it.
 class Watchdog {
@@ -381,7 +387,7 @@ RandomKeysResult runRandomKeys(uint64_t seed, long keys) {
       }
       if (result.keys >= keys) throw ScriptEnd{};
       if (pending.empty()) {
-        auto action = maker.next();
+        auto action = maker.next(logScreenWaits(console.screen()));
         pending.insert(pending.end(), action.begin(), action.end());
       }
       // Mostly one key a step, so the files are checked after each; now and
