@@ -4,6 +4,8 @@ TESTBUILD  ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE   ?= ON
 WERROR     ?= ON
+PREFIX     ?= /usr/local
+DEBDIR     ?= $(BUILD)
 
 # `make fuzz`: random keys through the whole program under the sanitizers,
 # KEYS keys for each seed of SEEDS ("42", "1000-1099", "3,9,12-15"); by
@@ -13,7 +15,7 @@ FUZZ_FIRST := $(shell date +%s)
 SEEDS      ?= $(FUZZ_FIRST)-$(shell expr $(FUZZ_FIRST) + 99)
 KEYS       ?= 20000
 
-.PHONY: all run test bench clean deps fuzz
+.PHONY: all run test bench clean deps install deb fuzz
 
 all: $(BUILD)/qsopad
 
@@ -43,8 +45,20 @@ bench: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target qsopad qsopad_bench
 	./$(BUILD)/qsopad_bench
 
+# Installs bin/qsopad and share/man/man1/qsopad.1 under $(DESTDIR)$(PREFIX).
+install: $(BUILD)/qsopad
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package qsopad_VERSION_ARCH.deb in $(DEBDIR), checked by lintian.
+deb: $(BUILD)/qsopad
+	cpack --config $(BUILD)/CPackConfig.cmake -B "$(abspath $(DEBDIR))"
+	lintian --fail-on error "$(DEBDIR)/qsopad_$$($(BUILD)/qsopad --version | cut -d' ' -f2)_$$(dpkg --print-architecture).deb"
+
+# What the goal needs beyond the build: the packaging tools for deb and test.
+deb: DEPS_FOR = deb
+test: DEPS_FOR = test
 deps:
-	@./tools/ensure-deps
+	@./tools/ensure-deps $(DEPS_FOR)
 
 clean:
 	rm -rf $(BUILD) $(TESTBUILD)

@@ -1,4 +1,5 @@
 // QSOPAD: picks the terminal, builds the program and runs it; subcommands.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,8 +9,10 @@
 
 #include "adif/export_command.h"
 #include "frame/console/console.h"
+#include "frame/console/devices/rigctld_rig.h"
 #include "frame/console/devices/terminal_device.h"
 #include "frame/program.h"
+#include "frame/shown_text.h"
 #include "frame/startup.h"
 
 namespace {
@@ -26,7 +29,8 @@ const char* kUsage =
     "QSOPAD keeps DEFALT.DRV in the current directory and its data files in the\n"
     "directory it names. Drive X: is the directory in QSOPAD_DRIVE_X, or C: the\n"
     "current directory and any other letter its subdirectory X. The printer is\n"
-    "QSOPAD_PRINTER: a file, or |command (for example |lp); LPT1.PRN by default.\n";
+    "QSOPAD_PRINTER: a file, or |command (for example |lp); LPT1.PRN by default.\n"
+    "The manual page qsopad(1) has the keys, the files and every setting.\n";
 
 std::string env(const char* name) {
   const char* v = std::getenv(name);
@@ -37,6 +41,9 @@ std::string env(const char* name) {
 
 int main(int argc, char** argv) {
   using namespace qsopad;
+  // A file-size limit (ulimit -f) then refuses the write, which the program
+  // tells and tries again, instead of ending it mid-record.
+  signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && std::strcmp(argv[1], "export-adif") == 0) return adif::exportAdifCommand(argc - 1, argv + 1);
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
       std::printf("qsopad %s\n", QSOPAD_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "qsopad: unknown argument '%s'\n%s", argv[i], kUsage);
+    std::fprintf(stderr, "qsopad: unknown argument '%s'\n%s", escapedText(a).c_str(), kUsage);
     return 2;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -62,6 +69,8 @@ int main(int argc, char** argv) {
     TerminalDevice terminal(env("QSOPAD_PRINTER"), ".");
     Console console(terminal);
     Program program(console);
+    const std::unique_ptr<Rig> rig = rigFromSetting(program.options.rig);
+    program.rig = rig.get();
     try {
       runProgram(program);
     } catch (const BreakRequested&) {
@@ -82,6 +91,7 @@ int main(int argc, char** argv) {
     message = e.what();
     status = 1;
   }
-  if (!message.empty()) std::fprintf(stderr, "qsopad: %s\n", message.c_str());
+  // Paths come from DEFALT.DRV or the operator: no byte of theirs reaches the terminal as a command.
+  if (!message.empty()) std::fprintf(stderr, "qsopad: %s\n", escapedText(message).c_str());
   return status;
 }

@@ -8,29 +8,70 @@
 #include <cerrno>
 #include <cstring>
 
+#include "frame/shown_text.h"
+
 namespace qsopad {
 
 DataLock::~DataLock() {
   for (const Held& h : held_) ::close(h.fd);
+  release(data_);
+  release(tried_);
 }
 
-std::string DataLock::lock(const std::string& hostDir) {
+void DataLock::release(std::optional<Held>& h) {
+  if (h && h->fd >= 0) ::close(h->fd);
+  h.reset();
+}
+
+std::string DataLock::take(const std::string& hostDir, Held& out) const {
   const int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "CANNOT OPEN " + hostDir + ": " + std::strerror(errno);
+  if (fd < 0) {
+    const int err = errno;
+    return "CANNOT OPEN " + shownPath(hostDir) + ": " + std::strerror(err);
+  }
   struct stat st {};
   fstat(fd, &st);
-  for (const Held& h : held_) {
-    if (h.dev == st.st_dev && h.ino == st.st_ino) {  // this run holds it already
-      ::close(fd);
-      return {};
-    }
+  out = {fd, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+  // A lock of this run's own: a second flock on another descriptor of the
+  // same directory would be refused as if another run held it.
+  bool ours = data_ && data_->same(out);
+  for (const Held& h : held_) ours = ours || h.same(out);
+  if (ours) {
+    ::close(fd);
+    out.fd = -1;
+    return {};
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
-    return "QSOPAD IS ALREADY RUNNING ON " + hostDir;
+    return "QSOPAD IS ALREADY RUNNING ON " + shownPath(hostDir);
   }
-  held_.push_back({fd, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)});
   return {};
 }
+
+std::string DataLock::lock(const std::string& hostDir) {
+  Held h{};
+  std::string problem = take(hostDir, h);
+  if (problem.empty() && h.fd >= 0) held_.push_back(h);
+  return problem;
+}
+
+std::string DataLock::tryLock(const std::string& hostDir) {
+  release(tried_);
+  Held h{};
+  std::string problem = take(hostDir, h);
+  if (problem.empty()) tried_ = h;
+  return problem;
+}
+
+void DataLock::keepTried() {
+  if (!tried_) return;
+  if (!(data_ && data_->same(*tried_))) {
+    release(data_);
+    data_ = tried_;
+  }
+  tried_.reset();
+}
+
+void DataLock::dropTried() { release(tried_); }
 
 }  // namespace qsopad

@@ -10,6 +10,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "frame/shown_text.h"
+
 namespace qsopad {
 
 namespace {
@@ -97,15 +99,20 @@ std::string HostPaths::ensureDirOf(std::string_view dataPath) const {
       path += part;
       struct stat st {};
       if (::stat(path.c_str(), &st) != 0) {
-        if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
-          return "CANNOT CREATE " + path + ": " + std::strerror(errno);
+        if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+          const int err = errno;
+          return "CANNOT CREATE " + shownPath(path) + ": " + std::strerror(err);
+        }
       } else if (!S_ISDIR(st.st_mode)) {
-        return "NOT A DIRECTORY: " + path;
+        return "NOT A DIRECTORY: " + shownPath(path);
       }
     }
     i = j + 1;
   }
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) return "CANNOT WRITE IN " + dir + ": " + std::strerror(errno);
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    const int err = errno;
+    return "CANNOT WRITE IN " + shownPath(dir) + ": " + std::strerror(err);
+  }
   return {};
 }
 

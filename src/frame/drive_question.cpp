@@ -1,5 +1,7 @@
 #include "frame/drive_question.h"
 
+#include "frame/shown_text.h"
+
 namespace qsopad {
 
 namespace {
@@ -21,11 +23,11 @@ void prepare(Program& p, const Layout& l, const std::string& notice) {
   } else {
     p.con.window(1, 25);
   }
-  if (!notice.empty()) p.at(l.noticeRow, 1, notice.substr(0, 79));
+  if (!notice.empty()) p.at(l.noticeRow, 1, fitText(notice, 79));
 }
 
 void showNotice(Program& p, const Layout& l, const std::string& notice) {
-  if (!notice.empty()) p.at(l.noticeRow, 1, notice.substr(0, 79));
+  if (!notice.empty()) p.at(l.noticeRow, 1, fitText(notice, 79));
 }
 
 }  // namespace
@@ -74,16 +76,46 @@ void driveQuestion(Program& p, const std::string& notice) {
 }
 
 void writeDriveRecord(Program& p) {
-  p.defaltDrv.open(p.paths.hostFile("DEFALT.DRV"));
+  // Opened for writing only now that it must be written: a read-only
+  // DEFALT.DRV that names a usable directory is never touched.
+  p.untilDone({}, [&] { p.defaltDrv.open(p.paths.hostFile("DEFALT.DRV")); });
   setText(p.drive.PathText, p.DataPath);
-  p.defaltDrv.write(1, p.drive);
+  p.store(p.defaltDrv, 1, p.drive);
   p.defaltDrv.close();
+}
+
+std::string tryDataPath(Program& p) {
+  std::string problem = p.paths.ensureDirOf(p.DataPath);
+  if (problem.empty()) problem = p.dataLock.tryLock(p.paths.hostDirOf(p.DataPath));
+  if (!problem.empty()) return problem;
+  try {
+    // Refused here rather than mid-run: the operator can still name another.
+    p.scrDat.open(p.paths.hostFile(p.dataFileName("ScrDat.dat")));
+    p.dataSet.open(p.paths.hostFile(p.dataFileName("DataSet.dat")));
+    p.loga.open(p.paths.hostFile(p.dataFileName("Loga.dat")));
+  } catch (const FileError& e) {
+    p.dataLock.dropTried();
+    p.scrDat.close();
+    p.dataSet.close();
+    p.loga.close();
+    return e.what();
+  }
+  p.dataLock.keepTried();
+  return {};
+}
+
+void askDataPath(Program& p, std::string problem) {
+  for (;;) {
+    driveQuestion(p, problem);
+    problem = tryDataPath(p);
+    if (problem.empty()) break;
+  }
+  writeDriveRecord(p);
 }
 
 void resetDrive(Program& p) {
   p.DriveReset = 1;
-  driveQuestion(p);
-  writeDriveRecord(p);
+  askDataPath(p, {});
   throw LogScreenRestart{};
 }
 

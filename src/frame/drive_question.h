@@ -13,6 +13,14 @@ void driveQuestion(Program& p, const std::string& notice = {});
 // Writes `DataPath` as record 1 of DEFALT.DRV, opening and closing the file.
 void writeDriveRecord(Program& p);
 
+// Whether `DataPath` can be used: its directory (made where missing), this
+// run's lock on it, and ScrDat.dat, DataSet.dat and Loga.dat there, left
+// open. The reason when not; the lock of the directory in use stays then.
+std::string tryDataPath(Program& p);
+// The drive question (with `problem` shown) until it names a usable
+// directory, which is then stored in DEFALT.DRV: never a path that cannot be used.
+void askDataPath(Program& p, std::string problem);
+
 // The drive setting of the change-settings menu: sets `DriveReset`, asks,
 // stores DEFALT.DRV and starts the log screen over (throws LogScreenRestart).
 [[noreturn]] void resetDrive(Program& p);

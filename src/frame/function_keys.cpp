@@ -3,6 +3,7 @@
 #include "frame/function_keys.h"
 
 #include "cntrycal/placeholders.h"
+#include "cntrycal/worked_all_states.h"
 #include "frame/painters.h"
 #include "print/printer_routines.h"
 #include "settings/change_settings.h"
@@ -85,7 +86,7 @@ void changeSettingsKey(Program& p) {
 void installTraps(Program& p) {
   auto& traps = p.con.traps();
   for (int i = 0; i < 4; ++i) traps.install(i, [&p, i] { toggleSwitch(p, kToggles[i]); });
-  traps.install(4, [&p] { sideScreen(p, wasCountyDisplay, true); });
+  traps.install(4, [&p] { sideScreen(p, p.options.was ? workedAllStates : wasCountyDisplay, true); });
   traps.install(5, [&p] { sideScreen(p, searchMenus, true, false); });
   traps.install(6, [&p] { operatorInfoKey(p); });
   traps.install(7, [&p] { sideScreen(p, callsignInformation, false); });

@@ -1,6 +1,11 @@
 #include "frame/program.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "frame/shown_text.h"
 
 namespace qsopad {
 
@@ -21,7 +26,35 @@ Program::Program(Console& console, ProgramConfig config)
     : con(console), paths(std::move(config.baseDir), config.env), options(Options::from(config.env)) {}
 
 void Program::openDataFile(RecordFile& file, std::string_view name) {
-  file.open(paths.hostFile(dataFileName(name)));
+  // The host name is found again at each try: the file may come back in
+  // another case spelling.
+  untilDone({}, [&] { file.open(paths.hostFile(dataFileName(name))); });
+}
+
+void Program::appendContact() {
+  untilDone(kNotStored, [&] {
+    if (loga.followPath()) {
+      LogCount = loga.count();
+      LastLogNumber = LogCount;
+    }
+    loga.write(LastLogNumber + 1, log);
+  });
+  ++LastLogNumber;
+}
+
+void Program::rewriteContact(int n, const LogRecord& asRead) {
+  untilDone(kNotStored, [&] {
+    if (loga.followPath()) {
+      LogCount = loga.count();
+      LastLogNumber = LogCount;
+    }
+    LogRecord there{};
+    loga.read(n, there);
+    if (std::memcmp(&there, &asRead, sizeof there) != 0)
+      throw FileError("LOG # " + std::to_string(n) + " OF " + shownPath(loga.path()) +
+                      " IS ANOTHER CONTACT NOW: THE FILE WAS REPLACED");
+    loga.write(n, log);
+  });
 }
 
 bool Program::readSetUpOf(const LogRecord& contact) {
@@ -63,12 +96,51 @@ void Program::menuPanel(std::string_view title, int titleCol) {
   con.window(22, 25);
 }
 
-void Program::storeFailed(const std::string& why) {
+namespace {
+
+// `text` in rows of at most `width`, broken at blanks (a longer word is cut).
+std::vector<std::string> wrapped(const std::string& text, size_t width) {
+  std::vector<std::string> rows(1);
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = std::min(text.find(' ', i), text.size());
+    std::string word = text.substr(i, end - i);
+    i = end + 1;
+    while (!word.empty()) {
+      std::string& row = rows.back();
+      const size_t used = row.size() + (row.empty() ? 0 : 1);
+      if (used + word.size() <= width) {
+        row += (row.empty() ? "" : " ") + word;
+        word.clear();
+      } else if (row.empty()) {
+        row = word.substr(0, width);
+        word.erase(0, width);
+      } else {
+        rows.emplace_back();
+      }
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+void Program::refused(std::optional<Screen>& covered, std::string_view heading, const std::string& why) {
+  if (!covered) covered = con.screen();
+  constexpr size_t kWidth = 76;
   con.window(21, 25);
   con.cls();
-  colors(0, 3);
-  at(22, 3, ">> NOT STORED: " + why.substr(0, 60) + " <<");
-  at(23, 3, "MAKE ROOM ON THE DISK OR PUT IT RIGHT, THEN PRESS ENTER TO TRY AGAIN.");
+  if (colorOn()) {
+    con.color(0, 3);
+    con.blankRows(6);
+  }
+  const std::string text = ">> " + std::string(heading) + why + " <<";
+  // Two rows; a long path gives up its middle first.
+  std::vector<std::string> rows;
+  for (size_t fit = 2 * kWidth; rows.empty() || (rows.size() > 2 && fit > kWidth); fit -= 8)
+    rows = wrapped(fitText(text, fit), kWidth);
+  for (size_t i = 0; i < rows.size() && i < 2; ++i) at(22 + static_cast<int>(i), 3, rows[i]);
+  at(24, 3, "MAKE ROOM ON THE DISK OR PUT IT RIGHT, THEN PRESS ENTER TO TRY AGAIN.");
   con.locate(25, 30);
   con.lineInput("ENTER TO TRY AGAIN. ");
 }
@@ -78,11 +150,11 @@ void Program::optionNotAvailable() {
   enterToContinue();
 }
 
-void Program::enterToContinue() {
+std::string Program::enterToContinue() {
   con.locate(25, 30);
   // One item, like every "ENTER TO CONTINUE. " wait: a comma is answered
   // with "Redo from start".
-  con.inputText("ENTER TO CONTINUE. ", false);
+  return con.inputText("ENTER TO CONTINUE. ", false);
 }
 
 }  // namespace qsopad

@@ -2,11 +2,13 @@
 // files, and the in-memory values, grouped by the screen that owns them.
 // Every screen is a function taking Program&.
 #pragma once
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "frame/console/console.h"
+#include "frame/console/rig.h"
 #include "frame/data_lock.h"
 #include "frame/dos_path.h"
 #include "frame/record_file.h"
@@ -73,6 +75,13 @@ class Program {
   int EditLogNumber = 0;
   std::string EditChoice;
   int EntryStep = 0;
+  // The transceiver a new contact takes its frequency and mode from
+  // (QSOPAD_RIG), owned by whoever built the program; none without the
+  // setting. Whether the operator knows it cannot be read (an outage is told
+  // once), and whether it failed in the contact being entered (it is asked
+  // again at the next one).
+  Rig* rig = nullptr;
+  bool rigFaultTold = false, rigFailedInContact = false;
 
   // Clock.
   std::string ClockDate, ClockTime;
@@ -107,27 +116,53 @@ class Program {
 
   // The DOS name of a data file: `DataPath` and the name, nothing between.
   std::string dataFileName(std::string_view name) const { return DataPath + std::string(name); }
+  // Opens a data file under `DataPath`, through `untilDone`.
   void openDataFile(RecordFile& file, std::string_view name);
   void openLoga() { openDataFile(loga, "Loga.dat"); }
   void openScrDat() { openDataFile(scrDat, "ScrDat.dat"); }
   void openDataSet() { openDataFile(dataSet, "DataSet.dat"); }
   void closeAll();
 
-  // Writes a record. When the disk refuses, the operator is told why and the
-  // write is tried again after ENTER (room made, the disk put right), so
-  // nothing typed is lost.
-  template <class R>
-  void store(RecordFile& file, int n, const R& record) {
+  // Every open and write of a data file runs here. When the host refuses
+  // (a full disk, a size limit, a directory moved or removed, a file made
+  // unusable), the operator is told why under `heading` and the step is
+  // tried again after ENTER, so nothing typed is lost; once it succeeds the
+  // screen is as it was before the notice.
+  template <class F>
+  void untilDone(std::string_view heading, F attempt) {
+    std::optional<Screen> covered;
     for (;;) {
       try {
-        file.write(n, record);
-        return;
+        attempt();
+        break;
       } catch (const FileError& e) {
-        storeFailed(e.what());
+        refused(covered, heading, e.what());
+      } catch (const RecordLimit& e) {
+        refused(covered, heading, e.what());
       }
     }
+    if (covered) con.screen().restore(*covered);
   }
-  void storeFailed(const std::string& why);
+  static constexpr std::string_view kNotStored = "NOT STORED: ";
+
+  // Writes a record into the file its path names now (one put in place of
+  // the open one by a backup or sync tool is followed).
+  template <class R>
+  void store(RecordFile& file, int n, const R& record) {
+    untilDone(kNotStored, [&] {
+      file.followPath();
+      file.write(n, record);
+    });
+  }
+  // Writes the LogRecord buffer as the contact after the last one and adds
+  // it to `LastLogNumber`. A Loga.dat put in place of the open one is
+  // followed and the numbers taken from it: a contact never goes into a
+  // file that is no longer the log.
+  void appendContact();
+  // Writes the LogRecord buffer over contact `n`, which read `asRead` when
+  // the edit began; a contact there that is no longer that one (the log was
+  // replaced meanwhile) is not written over.
+  void rewriteContact(int n, const LogRecord& asRead);
 
   // Whether ScrDat.dat (open) holds set-up `number`; contacts stored before
   // any set-up existed name set-up 0.
@@ -150,8 +185,12 @@ class Program {
   // The notice of an option this version does not have, at row 23, then
   // "ENTER TO CONTINUE. " at row 25, column 30 (one item, the answer ignored).
   void optionNotAvailable();
-  // That wait alone.
-  void enterToContinue();
+  // That wait alone; the answer, for the screens that take one there.
+  std::string enterToContinue();
+
+ private:
+  // The notice of a refusal; the first one keeps the screen it covers.
+  void refused(std::optional<Screen>& covered, std::string_view heading, const std::string& why);
 };
 
 }  // namespace qsopad

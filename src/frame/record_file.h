@@ -27,11 +27,25 @@ class RecordFile {
   RecordFile& operator=(const RecordFile&) = delete;
 
   // Opens the file, creating it empty where it is missing (unless read-only).
+  // Only a regular file is taken: a directory, FIFO, device or socket, or a
+  // link that leads nowhere, is refused with what it is (never waited on,
+  // nothing created through the link).
   void open(const std::string& hostPath, bool readOnly = false);
   void close();
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
   size_t recordLength() const { return length_; }
+
+  // Makes the open file the one its path names now (backup and sync tools
+  // replace files by rename, and the open one is then no longer the file):
+  // false when it is so already, true when the file there was opened in its
+  // place. A path that names nothing (moved or removed) is a FileError;
+  // nothing is created.
+  bool followPath();
+
+  // A descriptor of its own onto the open file (not the path, which may
+  // name another by now); -1 when the file is closed.
+  int duplicate() const;
 
   // Length / record length, rounded to the nearest (a half to the even one).
   int count() const;
@@ -55,6 +69,8 @@ class RecordFile {
  private:
   size_t length_;
   int fd_ = -1;
+  bool readOnly_ = false;
+  unsigned long long dev_ = 0, ino_ = 0;
   std::string path_;
 };
 

@@ -6,12 +6,19 @@
 #include <cerrno>
 #include <cstring>
 
+#include "frame/shown_text.h"
+
 namespace qsopad {
 
 RecordRuns::RecordRuns(const RecordFile& file) : path_(file.path()), length_(file.recordLength()) {
   if (!file.isOpen()) return;
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw FileError("CANNOT OPEN " + path_ + ": " + std::strerror(errno));
+  // The file the program has open, even where its path names another now
+  // (a FIFO put there would block an open of the path).
+  fd_ = file.duplicate();
+  if (fd_ < 0) {
+    const int err = errno;
+    throw FileError("CANNOT OPEN " + shownPath(path_) + ": " + std::strerror(err));
+  }
 }
 
 RecordRuns::~RecordRuns() {
@@ -26,7 +33,8 @@ void RecordRuns::read(int first, void* buffer, size_t bytes) const {
     const ssize_t got = ::pread(fd_, p + done, bytes - done, at + static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError("CANNOT READ " + path_ + ": " + std::strerror(errno));
+      const int err = errno;
+      throw FileError("CANNOT READ " + shownPath(path_) + ": " + std::strerror(err));
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);

@@ -1,6 +1,8 @@
 #include "frame/startup.h"
 
-#include <algorithm>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "frame/colour_question.h"
 #include "frame/drive_question.h"
@@ -13,41 +15,36 @@ namespace qsopad {
 
 namespace {
 
-// Steps 2-4: `DataPath` from DEFALT.DRV, or asked and stored there.
-void findDataPath(Program& p) {
-  p.defaltDrv.open(p.paths.hostFile("DEFALT.DRV"));
-  if (p.defaltDrv.count() == 1) {
-    p.defaltDrv.read(1, p.drive);
-    p.defaltDrv.close();
-    if (auto path = dataPathOf(p.drive)) {
-      p.DataPath = *path;
-      return;
-    }
-  }
+// Step 3: `DataPath` from DEFALT.DRV, false when it names none. The file
+// is only read here (a missing one is not made), so a read-only one serves.
+bool readDataPath(Program& p) {
+  const std::string host = p.paths.hostFile("DEFALT.DRV");
+  bool missing = false;
+  p.untilDone({}, [&] {
+    struct stat st {};
+    missing = ::lstat(host.c_str(), &st) != 0 && errno == ENOENT;
+    if (!missing) p.defaltDrv.open(host, true);
+  });
+  if (missing) return false;
+  const bool one = p.defaltDrv.count() == 1;
+  if (one) p.defaltDrv.read(1, p.drive);
   p.defaltDrv.close();
-  driveQuestion(p);
-  writeDriveRecord(p);
+  const auto path = one ? dataPathOf(p.drive) : std::nullopt;
+  if (path) p.DataPath = *path;
+  return path.has_value();
 }
 
-// Step 5: both files under `DataPath`; a directory that cannot be used is
-// said so, and the drive question comes again.
-void openStationFiles(Program& p) {
-  for (;;) {
-    std::string problem = p.paths.ensureDirOf(p.DataPath);
-    if (problem.empty()) {
-      const std::string lockProblem = p.dataLock.lock(p.paths.hostDirOf(p.DataPath));
-      if (!lockProblem.empty()) throw FatalError(lockProblem);
-      try {
-        p.openScrDat();
-        p.openDataSet();
-        return;
-      } catch (const FileError& e) {
-        problem = e.what();
-      }
-    }
-    driveQuestion(p, problem);
-    writeDriveRecord(p);
+// Steps 2-5: `DataPath` and the files under it. A directory that cannot be
+// used (not there, held by another run, a data file that is no file) is
+// said so under the drive question, and the question comes again; DEFALT.DRV
+// is written only with a directory that can be used.
+void findDataPath(Program& p) {
+  std::string problem;
+  if (readDataPath(p)) {
+    problem = tryDataPath(p);
+    if (problem.empty()) return;
   }
+  askDataPath(p, problem);
 }
 
 // Step 7: asked only while the profile does not answer it.
@@ -68,19 +65,18 @@ void colourQuestion(Program& p) {
   }
 }
 
-// Steps 5-10, at the start and again after a new drive setting.
+// Steps 6-10, at the start and again after a new drive setting (the files
+// are open: the drive question made sure of them).
 void openAndPaint(Program& p) {
-  openStationFiles(p);
   if (p.DriveReset != 1) colourQuestion(p);
   installTraps(p);
   if (p.DriveReset != 1) {
     if (p.colorOn()) p.con.screen().selectColorMode();
     welcomeScreen(p);
   } else {
-    // The set-ups go on numbering from the one in force, but never over the
-    // set-ups that the ScrDat.dat under the new `DataPath` already holds:
-    // the contacts logged there name them.
-    p.CurrentOperatingRecord = std::max(p.CurrentOperatingRecord, p.scrDat.count());
+    // The log moves with its set-ups: the next set-up follows those of the
+    // new directory, which the contacts logged there name.
+    p.CurrentOperatingRecord = p.scrDat.count();
     p.scrDat.close();
     p.dataSet.close();
   }

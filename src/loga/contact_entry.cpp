@@ -5,6 +5,7 @@
 #include "loga/field_steps.h"
 #include "loga/notices.h"
 #include "loga/record_limits.h"
+#include "loga/rig_offer.h"
 #include "loga/station_editor.h"
 #include "loga/tunes.h"
 #include "setup/clock.h"
@@ -37,8 +38,11 @@ void startContact(Program& p) {
   // The entry shown can be a deleted one (the log's last, or where a search
   // ended): a new contact takes over its fields but never its deletion mark,
   // or it would be stored deleted and hidden from every search and listing.
-  if (log.deleted()) setText(log.QslReceived, "");
+  const bool wasDeleted = log.deleted();
+  if (wasDeleted) setText(log.QslReceived, "");
   p.colors(0, 6);
+  // The screen shows what the buffer holds, not the mark just dropped.
+  if (wasDeleted) p.at(15, 58, getText(log.QslReceived) + "  ");
   p.at(17, 14, getText(log.Comments) + " ");
   p.at(16, 71, getText(log.TenTenNumber) + "  ");
   if (split(p) == 'Y' && p.TimeChangeChoice != "2") stationInfoEditor(p);
@@ -51,11 +55,11 @@ void startContact(Program& p) {
 }
 
 void storeContact(Program& p) {
+  // Written first: the banner says the contact is on the disk.
+  p.appendContact();
   playTune(p, Tune::Entered);
   p.colors(30, 6);
   p.at(18, 5, "-- ENTERED INTO LOG --");
-  p.store(p.loga, p.LastLogNumber + 1, p.log);
-  ++p.LastLogNumber;
   // Closed and opened again, under the current `DataPath`, so the contact is
   // on the disk and the count comes from the file.
   p.loga.close();
@@ -95,6 +99,9 @@ void enterContact(Program& p) {
     if (p.EntryStep == 8 && split(p) == 'N') bandStep(p);
     // The band was derived, not asked.
     if (p.EntryStep == kBandFieldStep && split(p) == 'N') ++p.EntryStep;
+    // A rig offers what it is set to (QSOPAD_RIG).
+    if (p.EntryStep == kFrequencyFieldStep) offerRigFrequency(p);
+    if (p.EntryStep == kModeFieldStep) offerRigMode(p);
     p.con.traps().keysOff();
     fieldStep(p, p.EntryStep);
     p.log.OperatingRecordNumber.set(p.CurrentOperatingRecord);

@@ -46,7 +46,7 @@ std::string notInLogText(long number, int count) {
 // Steps 4-6: the log number, the contact shown, the question. False goes
 // back to the menu. Only stored contacts are read, so nothing is ever
 // written past the end of Loga.dat.
-bool chooseEntry(Program& p, int& keptSetUp) {
+bool chooseEntry(Program& p, int& keptSetUp, LogRecord& asRead) {
   p.con.cls();
   p.con.locate(23, 30);
   const long number = p.con.inputInteger("ENTER LOG #. ", false);
@@ -61,6 +61,7 @@ bool chooseEntry(Program& p, int& keptSetUp) {
   }
   p.EditLogNumber = static_cast<int>(number);
   p.loga.read(p.EditLogNumber, p.log);
+  asRead = p.log;
   keptSetUp = p.log.OperatingRecordNumber.get();
   p.readSetUpOf(p.log);
   fullPainter(p);
@@ -74,12 +75,12 @@ bool chooseEntry(Program& p, int& keptSetUp) {
   return answer.empty() || answer[0] != 'N';
 }
 
-void deleteEntry(Program& p, int keptSetUp) {
+void deleteEntry(Program& p, int keptSetUp, const LogRecord& asRead) {
   LogRecord& log = p.log;
   setText(log.QslReceived, "D");
   setText(log.Comments, kDeletionText);
   log.OperatingRecordNumber.set(keptSetUp);
-  p.store(p.loga, p.EditLogNumber, log);
+  p.rewriteContact(p.EditLogNumber, asRead);
   playTune(p, Tune::Deleted);
   p.con.window(9, 25);
   p.EntryStep = 0;
@@ -87,7 +88,7 @@ void deleteEntry(Program& p, int keptSetUp) {
   p.colors(0, 6);
 }
 
-void editEntry(Program& p, int keptSetUp) {
+void editEntry(Program& p, int keptSetUp, const LogRecord& asRead) {
   p.con.window(9, 25);
   p.colors(30, 6);
   p.at(18, 5, "-- EDITING LOG --");
@@ -106,7 +107,7 @@ void editEntry(Program& p, int keptSetUp) {
     p.log.OperatingRecordNumber.set(p.CurrentOperatingRecord);
   }
   p.log.OperatingRecordNumber.set(keptSetUp);
-  p.store(p.loga, p.EditLogNumber, p.log);
+  p.rewriteContact(p.EditLogNumber, asRead);
   playTune(p, Tune::Edited);
   p.EntryStep = 0;
   p.NonCurrentFlag = 0;
@@ -137,12 +138,18 @@ void editMenu(Program& p) {
   p.openScrDat();
   for (;;) {
     if (menuChoice(p) == '2') {
+      // No entry is chosen outside the menu, however it is left: a number
+      // kept from a refusal would show as the log number of every later
+      // contact, and keep the legend off the full repaint.
+      p.EditLogNumber = 0;
+      p.EditChoice.clear();
       p.scrDat.close();
       legendPainter(p);
       return;
     }
     int keptSetUp = 0;
-    if (!chooseEntry(p, keptSetUp)) continue;
+    LogRecord asRead{};
+    if (!chooseEntry(p, keptSetUp, asRead)) continue;
 
     p.con.cls();
     p.at(23, 20, "(1) DELETE ENTRY.  (2) EDIT ENTRY.");
@@ -154,9 +161,9 @@ void editMenu(Program& p) {
         refusal(p, "DO NOT DELETE LAST ENTRY, USE EDIT.");
         continue;
       }
-      deleteEntry(p, keptSetUp);
+      deleteEntry(p, keptSetUp, asRead);
     } else if (p.EditChoice == "2") {
-      editEntry(p, keptSetUp);
+      editEntry(p, keptSetUp, asRead);
     } else {
       continue;
     }

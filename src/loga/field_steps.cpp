@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cntrycal/worked_before.h"
 #include "frame/painters.h"
 #include "loga/field_input.h"
 #include "loga/notices.h"
@@ -73,7 +74,12 @@ void fieldStep(Program& p, int step) {
   p.colors(step == kCall || step == kName ? 15 : 0, 6);
   p.at(s.inputRow, s.inputCol, fieldText(field) + s.pad);
 
-  if (step == kCall && p.CheckSwitch == "ON ") callCheckNotice(p);
+  if (step == kCall && p.CheckSwitch == "ON ") {
+    if (p.options.callCheck)
+      callCheck(p);
+    else
+      callCheckNotice(p);
+  }
   if (step == kState) legendPainter(p);
   if (step == kHeight) {
     p.colors(0, 6);

@@ -7,6 +7,7 @@ namespace qsopad {
 
 constexpr int kFieldSteps = 19;
 constexpr int kBandFieldStep = 13;
+constexpr int kFrequencyFieldStep = 7, kModeFieldStep = 12;
 
 // Step `step` (1-19) on the `LogRecord` buffer: the label and the value in
 // the field's colours, a line read over the value (an empty line keeps it),

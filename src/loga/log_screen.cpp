@@ -11,13 +11,14 @@ namespace {
 
 void start(Program& p) {
   p.con.traps().timerOff();
-  // After a new drive setting the open Loga.dat (the old one) is kept.
-  if (p.DriveReset != 1) {
-    p.openLoga();
-    p.LogCount = p.loga.count();
-    p.LastLogNumber = p.LogCount;
-    if (p.LogCount != 0) p.loga.read(p.LastLogNumber, p.log);
-  }
+  // After a new drive setting too: the log moves with its set-ups, so the
+  // numbers, the contact shown and the set-up each names all belong to the
+  // directory now set. A new log shows no contact, as at a first start.
+  p.openLoga();
+  p.LogCount = p.loga.count();
+  p.LastLogNumber = p.LogCount;
+  p.log = LogRecord{};
+  if (p.LogCount != 0) p.loga.read(p.LastLogNumber, p.log);
   p.con.window(1, 25);
   const StationRecord& s = p.station;
   const std::string defaults[4] = {getText(s.CheckDefault), getText(s.WasDefault), getText(s.TenTenDefault),

@@ -143,11 +143,12 @@ bool logEntries(Program& p) {
 }
 
 // Every way out: the newest entry back in the buffer, the files closed.
+// The listing read each entry's own set-up into the buffer; the one in
+// force comes back, so an operator set just before printing stays the
+// operator of the next contact (as after the search's full display).
 void finish(Program& p, bool entriesBranch, std::string& trouble) {
-  if (p.LastLogNumber != 0) {
-    p.loga.read(p.LastLogNumber, p.log);
-    if (entriesBranch) p.readSetUpOfNewest(p.log);
-  }
+  if (p.LastLogNumber != 0) p.loga.read(p.LastLogNumber, p.log);
+  if (entriesBranch) p.readSetUpInForce();
   p.scrDat.close();
   try {
     p.con.printerClose();

@@ -61,8 +61,15 @@ void clockTick(Program& p) {
   p.ClockTime = utc.time;
   p.ClockTextsFromTick = true;
   p.colors(14, 1);
-  p.con.locate(2, 12);
-  p.con.printLine(clockLineText(p));
+  constexpr int kColumn = 12;
+  p.con.locate(2, kColumn);
+  // Blanks to the end of the row: the line shown before may be longer than
+  // the two closing blanks can wipe (a date or time typed in the time
+  // change). Filled to column 80, the line break moves down one row only.
+  constexpr size_t kToRowEnd = Screen::kCols - kColumn + 1;
+  std::string line = clockLineText(p);
+  if (line.size() < kToRowEnd) line.resize(kToRowEnd, ' ');
+  p.con.printLine(line);
 
   traps.keysOn();
 }

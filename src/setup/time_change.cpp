@@ -37,16 +37,42 @@ void clockNotSet(Program& p) {
 
 }  // namespace
 
+TypedDate readTypedDate(const std::string& typed) {
+  TypedDate read{typed, std::nullopt};
+  // The runs of digits and the single characters between them.
+  std::string runs[3];
+  size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    const size_t start = at;
+    while (at < typed.size() && std::isdigit(static_cast<unsigned char>(typed[at]))) ++at;
+    runs[i] = typed.substr(start, at - start);
+    if (i < 2) {
+      if (at >= typed.size()) return read;
+      ++at;  // the separator, a non-digit since the run ended before it
+    }
+  }
+  if (at != typed.size()) return read;
+  const std::string &month = runs[0], &day = runs[1], &year = runs[2];
+  if (month.empty() || month.size() > 2 || day.empty() || day.size() > 2) return read;
+  if (year.size() != 2 && year.size() != 4) return read;
+  WallTime d;
+  d.month = std::stoi(month);
+  d.day = std::stoi(day);
+  d.year = std::stoi(year);
+  if (year.size() == 2) d.year += d.year >= 69 ? 1900 : 2000;
+  read.date = d;
+  if (year.size() == 4) read.text = typed.substr(0, typed.size() - 4) + year.substr(2);
+  return read;
+}
+
 std::optional<WallTime> typedClock(const std::string& date, const std::string& time, const WallTime& now) {
   WallTime t = now;
   if (!date.empty()) {
-    // Month, day and year stand at their places, whatever separates them.
-    if (date.size() < 8) return std::nullopt;
-    auto month = digits(date.substr(0, 2)), day = digits(date.substr(3, 2)), year = digits(date.substr(date.size() - 2));
-    if (!month || !day || !year) return std::nullopt;
-    t.month = *month;
-    t.day = *day;
-    t.year = (*year >= 69 ? 1900 : 2000) + *year;
+    const auto typed = readTypedDate(date).date;
+    if (!typed) return std::nullopt;
+    t.month = typed->month;
+    t.day = typed->day;
+    t.year = typed->year;
   }
   if (!time.empty()) {
     std::string part;
@@ -86,10 +112,12 @@ void timeChange(Program& p) {
     p.TimeChangeChoice.clear();
     return;
   }
-  p.ClockDate = date;
+  // The DATE box, the clock texts and the contact show what is stored.
+  const std::string kept = readTypedDate(date).text;
+  p.ClockDate = kept;
   p.ClockTime = time;
   p.ClockTextsFromTick = false;
-  setText(p.log.Date, date);
+  setText(p.log.Date, kept);
   setText(p.log.UtcTime, time);
 
   if (p.TimeChangeChoice == "1") {

@@ -2,7 +2,7 @@
 // and time.
 #include <gtest/gtest.h>
 
-
+#include "adif/data_dir.h"
 #include "frame/records.h"
 #include "support/record_bytes.h"
 #include "support/scenario.h"
@@ -10,9 +10,10 @@
 
 namespace qsopad::test {
 
-TEST(SettingsEndToEnd, NonCurrentContactIsLoggedWithTheTypedTime) {
-  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
+namespace {
+
+// A station set up before, in `dir`, with the data files beside DEFALT.DRV.
+void station(const TempDir& dir) {
   StationRecord st{};
   setText(st.CallSign, "W1AW");
   setText(st.OwnerName, "HIRAM");
@@ -22,6 +23,14 @@ TEST(SettingsEndToEnd, NonCurrentContactIsLoggedWithTheTypedTime) {
   st.SoundEffects[0] = 'N';
   writeFile(dir.path() / "DEFALT.DRV", "C:" + std::string(30, ' '));
   writeFile(dir.path() / "DataSet.dat", bytesOf(st));
+}
+
+}  // namespace
+
+TEST(SettingsEndToEnd, NonCurrentContactIsLoggedWithTheTypedTime) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  station(dir);
 
   TmuxSession t;
   t.start(QSOPAD_BINARY, dir.str());
@@ -58,6 +67,50 @@ TEST(SettingsEndToEnd, NonCurrentContactIsLoggedWithTheTypedTime) {
   ASSERT_TRUE(t.waitForTick()) << t.capture();
   t.press("Escape");
   EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
+}
+
+// A contact copied from a paper log, its year typed with four digits: it
+// keeps its year in the log and in the exported ADIF.
+TEST(SettingsEndToEnd, FourDigitYearOfAContactMadeEarlierReachesTheExport) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  station(dir);
+
+  TmuxSession t;
+  t.start(QSOPAD_BINARY, dir.str());
+  ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
+  t.press("Enter");
+  ASSERT_TRUE(t.waitFor("UTC TIME IS > ")) << t.capture();
+  t.press("F10");
+  ASSERT_TRUE(t.waitFor("--- CHANGE SETTINGS ---")) << t.capture();
+  t.sendKeys("1 Enter");
+  ASSERT_TRUE(t.waitFor("-- TIME CHANGE --")) << t.capture();
+  t.sendKeys("2 Enter");
+  ASSERT_TRUE(t.waitFor("ENTER DATE (MM/DD/YY)")) << t.capture();
+  t.type("12/24/1989");
+  t.press("Enter");
+  t.type("23:15:00");
+  t.press("Enter");
+  ASSERT_TRUE(t.waitFor("23:15:00")) << t.capture();
+  EXPECT_TRUE(t.waitFor("12/24/89")) << "the DATE box shows what is stored\n" << t.capture();
+  EXPECT_EQ(t.capture().find("12/24/19"), std::string::npos) << t.capture();
+  for (int i = 0; i < 7; ++i) t.press("Enter");
+  ASSERT_TRUE(t.waitFor("LOG # >  1")) << t.capture();
+  t.type("w9non");
+  t.press("Enter");
+  for (int i = 0; i < 16; ++i) t.press("Enter");
+  ASSERT_TRUE(t.waitFor("DISK ENTRIES >  1")) << t.capture();
+  EXPECT_EQ(readFile(dir.path() / "Loga.dat").substr(240, 16), "12/24/8923:15:00");
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
+  t.press("Escape");
+  ASSERT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
+
+  const auto adi = dir.path() / "log.adi", err = dir.path() / "export.err";
+  ASSERT_EQ(runQsopad("export-adif -o '" + adi.string() + "'", dir.path() / "export.out", err, dir.path()), 0)
+      << readFile(err);
+  const std::string exported = readFile(adi);
+  EXPECT_NE(exported.find("<QSO_DATE:8>19891224"), std::string::npos) << exported;
+  EXPECT_NE(exported.find("<TIME_ON:6>231500"), std::string::npos) << exported;
 }
 
 }  // namespace qsopad::test

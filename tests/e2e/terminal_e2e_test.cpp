@@ -89,6 +89,37 @@ TEST(TerminalEndToEnd, TheNumericKeypadTypesItsDigits) {
   EXPECT_TRUE(t.waitFor("DRIVE SET TO > C:")) << t.capture();
 }
 
+TEST(TerminalEndToEnd, KeysSentTogetherAreAllTakenAndTypedSymbolsAreNoControlKeys) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  station(dir, 'Y');
+  TmuxSession t;
+  t.start(QSOPAD_BINARY, dir.str());
+  ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
+  t.press("Enter");
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
+  // One send-keys: the three sequences reach the program in one read, which
+  // the terminal device splits into three keys.
+  t.sendKeys("F1 F2 F3");
+  EXPECT_TRUE(t.waitFor("10-10 > ON ")) << t.capture();
+  EXPECT_TRUE(t.waitFor("CHECK > ON ")) << t.capture();
+  EXPECT_TRUE(t.waitFor("WAS > ON ")) << t.capture();
+
+  // The code page draws its control bytes as these symbols; typed, they are
+  // no Ctrl+C (the heart), ESC (the left arrow), ENTER (the note) or
+  // Backspace (the inverse bullet, the house), but nothing at all.
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
+  t.type("\u2665\u2190");
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
+  EXPECT_EQ(t.capture().find("QSOPAD-EXIT"), std::string::npos) << t.capture();
+  t.press("Down");
+  ASSERT_TRUE(t.waitFor("HIS CALL >")) << t.capture();
+  t.type("K1\u266a\u25d8\u2302ABC");
+  EXPECT_TRUE(t.waitFor("HIS CALL > K1ABC")) << t.capture();
+  t.press("C-c");
+  EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=130")) << t.capture();
+}
+
 TEST(TerminalEndToEnd, MonochromeSendsNoColour) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;

@@ -150,6 +150,33 @@ TEST(ContactEntry, NewContactNeverTakesOverTheDeletionMark) {
   EXPECT_FALSE(stored.deleted());
 }
 
+// The entry shown when the contact begins is a deleted one: where a search
+// ended, or the log's last. Its "D" must not stand on the screen while the
+// buffer, and so the stored contact, holds a blank.
+TEST(ContactEntry, QslReceivedShowsTheBuffersValueNotTheDeletionMark) {
+  for (const bool afterSearch : {true, false}) {
+    SCOPED_TRACE(afterSearch ? "a search ended on a deleted entry" : "the log's last entry is deleted");
+    Scenario s;
+    Station st = onTwenty();
+    st.contacts.push_back(contact("K2XYZ", 1));
+    LogRecord& marked = st.contacts[afterSearch ? 0 : 1];
+    setText(marked.QslReceived, "D");
+    setText(marked.Comments, "- DELETED - TO RE-ENTER REMOVE -D- FROM QSL REC. CHANGE COMMENT.");
+    st.startIn(s);
+    // The short display of the range 1 to 1: nothing listed, not found.
+    if (afterSearch) s.press(F6).line("2").line("3").line("2").line("1").line("1").enter().enter();
+    ASSERT_EQ(s.text(15, 47, 12), "QSL RCVD > D") << s.dump();
+    s.press(Down);
+    EXPECT_EQ(s.text(15, 47, 13), "QSL RCVD >   ") << "step 1\n" << s.dump();
+    enters(s, 13);
+    EXPECT_EQ(s.text(15, 47, 13), "QSL RCVD >   ") << "step 15\n" << s.dump();
+    enters(s, kNewContactLines - 13);
+    const LogRecord stored = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 3);
+    EXPECT_EQ(getText(stored.QslReceived), " ");
+    EXPECT_EQ(s.text(15, 47, 13), "QSL RCVD >   ") << s.dump();
+  }
+}
+
 TEST(ContactEntry, ContactBegunBeforeTheFirstTickIsStampedAllTheSame) {
   Scenario s;
   Station st = onTwenty();

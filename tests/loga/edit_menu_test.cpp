@@ -94,6 +94,21 @@ TEST(EditMenu, OneItemPromptsAskAgain) {
   }
 }
 
+// An answer typed to the end of its row and one character past it, that
+// character erased: ENTER moves down one row, so "Redo from start" stands
+// right below the answer, with nothing scrolled away.
+TEST(EditMenu, BackspaceOverAWrappedCharacterThenEnterMovesDownOneRow) {
+  Scenario s;
+  threeContacts().startIn(s).press(PgDn).line("1");
+  ASSERT_EQ(s.text(23, 30, 13), "ENTER LOG #. ") << s.dump();
+  s.type(std::string(38, 'x') + "y");
+  ASSERT_EQ(s.text(24, 1, 1), "y") << s.dump();
+  s.press(Backspace).enter();
+  EXPECT_EQ(s.text(23, 30, 51), "ENTER LOG #. " + std::string(38, 'x')) << s.dump();
+  EXPECT_EQ(s.text(24, 1, 16), "Redo from start ") << s.dump();
+  EXPECT_EQ(s.text(25, 1, 13), "ENTER LOG #. ");
+}
+
 TEST(EditMenu, EditWithEnterEverywhereRewritesTheContactUnchanged) {
   Scenario s;
   const Station st = threeContacts();
@@ -164,11 +179,34 @@ TEST(EditMenu, RefusedEntryStaysTheTemplateOfTheNextContact) {
   const Station st = threeContacts();
   st.startIn(s);
   answer(s, {"1", "1", "n", "2"});
-  EXPECT_EQ(s.program().EditLogNumber, 1);
+  EXPECT_EQ(s.program().EditLogNumber, 0);
   EXPECT_EQ(s.text(9, 14, 5), "K1AAA") << s.dump();
   s.press(Down);
   enters(s, kNewContactLines);
   EXPECT_EQ(getText(recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 4).HisCall), "K1AAA       ");
+}
+
+// However the menu is left, no entry stays chosen: the contacts that follow
+// show their own log numbers, and the full repaint its legend.
+TEST(EditMenu, LeavingTheMenuLeavesNoEntryChosen) {
+  const std::vector<std::vector<const char*>> ways = {
+      {"1", "2", "n", "2"},          // N at the question, then EXIT
+      {"1", "3", "", "1", "", "2"},  // the last entry refused for deletion, then EXIT
+  };
+  for (const auto& way : ways) {
+    Scenario s;
+    threeContacts().startIn(s);
+    s.press(PgDn);
+    for (const char* l : way) say(s, l);
+    EXPECT_EQ(s.program().EditLogNumber, 0) << way.size();
+    EXPECT_EQ(s.program().EditChoice, "") << way.size();
+    s.press(Down);
+    enters(s, kNewContactLines);
+    EXPECT_EQ(s.text(16, 50, 11), "LOG # >  4 ") << way.size() << "\n" << s.dump();
+    s.wait(1.1).press(F8).enter();  // a side screen's full repaint
+    EXPECT_EQ(s.text(16, 50, 11), "LOG # >  4 ") << way.size() << "\n" << s.dump();
+    EXPECT_EQ(s.text(24, 3, 14), "F6-> SRCH. QSO") << way.size();
+  }
 }
 
 TEST(EditMenu, SplitEntryOnRewritesTheContactsOwnSetUp) {

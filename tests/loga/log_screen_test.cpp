@@ -78,8 +78,36 @@ TEST(LogScreenKeys, PressesDuringATickRunOnceAfterIt) {
   Scenario s;
   startProfiled(s, 'N', 'N');
   s.queueWait(1.1).queue(F3).queue(F3).queue(F3).run();
-  EXPECT_EQ(s.text(19, 52, 11), "10-10 > ON ");  // three presses, one toggle
-  EXPECT_NE(s.text(2, 12, 7), "       ");        // and the tick ran
+  // The script hands the presses over once the tick is done, to traps that
+  // are on: each counts (ON, OFF, ON). Presses while a tick holds the traps
+  // count once (Traps.HeldTrapCountsSeveralPressesOnce).
+  EXPECT_EQ(s.text(19, 52, 11), "10-10 > ON ");
+  EXPECT_NE(s.text(2, 12, 7), "       ");  // and the tick ran
+}
+
+// A paste, a macro key or a slow link delivers several function keys at
+// once: every press is acted on, in order, none reaches the log screen as
+// an ordinary key.
+TEST(LogScreenKeys, FunctionKeysArrivingTogetherAreAllActedOnInOrder) {
+  Scenario s;
+  startProfiled(s, 'N', 'Y');
+  s.queue(F1).queue(F2).queue(F3).run();
+  EXPECT_EQ(s.text(19, 3, 11), "CHECK > OFF") << s.dump();
+  EXPECT_EQ(s.text(19, 17, 9), "WAS > ON ");
+  EXPECT_EQ(s.text(19, 52, 11), "10-10 > ON ");
+
+  s.queue(F4).queue(F4).queue(F4).queue(F1).run();  // each press counts
+  EXPECT_EQ(s.text(19, 66, 12), "COUNTY > ON ");
+  EXPECT_EQ(s.text(19, 3, 11), "CHECK > ON ");
+
+  // A toggle behind a side screen waits for the side screen's end.
+  s.queue(F5).queue(F2).run();
+  EXPECT_EQ(s.text(23, 20, 39), ">> OPTION NOT AVAILABLE THIS VERSION <<") << s.dump();
+  EXPECT_EQ(s.program().WasSwitch, "ON ");
+  s.enter();
+  EXPECT_EQ(s.text(19, 17, 9), "WAS > OFF") << s.dump();
+  EXPECT_EQ(s.text(21, 3, 1), "\x18");
+  EXPECT_TRUE(s.device().tunes.empty()) << "no press came in as a key without an action";
 }
 
 TEST(LogScreenKeys, ClockTicksOncePerSecond) {

@@ -2,6 +2,7 @@
 // what the log screen shows afterwards.
 #include <gtest/gtest.h>
 
+#include "loga/logbook_fixture.h"
 #include "print/listings.h"
 #include "support/log_fixture.h"
 
@@ -159,6 +160,35 @@ TEST_F(PrintTest, AFailingPrinterIsReportedAndTheLogScreenComesBack) {
   EXPECT_TRUE(printer().lines.empty());
   EXPECT_EQ(s.text(9, 14, 12), "W4ABC       ");
   EXPECT_FALSE(s.program().scrDat.isOpen());
+}
+
+// A listing reads every entry's own set-up; the one in force before it is
+// the one in force after it, and the next contact's.
+TEST(PrintSetUpInForce, AnOperatorSetJustBeforeAListingStaysInForce) {
+  Scenario s;
+  Station st;
+  st.setUps = {setUp("BOB", "14.205", "20 ")};
+  st.contacts = {contact("K1AAA", 1), contact("K2BBB", 1)};
+  st.startIn(s);
+  s.press(Up).line("alice");
+  enters(s, 6);
+  ASSERT_EQ(s.text(4, 55, 5), "ALICE") << s.dump();
+  for (const char* form : {"1", "2"}) {
+    s.wait(1.1).press(F9).line("2").line("1").line("1").line("2").line(form);
+    EXPECT_EQ(s.text(24, 3, 14), "F6-> SRCH. QSO") << form << "\n" << s.dump();
+    EXPECT_EQ(s.text(9, 14, 5), "K2BBB") << "the newest entry is back";
+    EXPECT_EQ(s.text(4, 55, 25), "ALICE" + std::string(20, ' ')) << form;
+  }
+  EXPECT_EQ(s.device().printer_.listings, 2);
+
+  s.press(Down);
+  enters(s, kNewContactLines);
+  const std::string scrDat = s.file("LOGS/ScrDat.dat");
+  const LogRecord stored = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 3);
+  const int setUpNumber = stored.OperatingRecordNumber.get();
+  ASSERT_EQ(scrDat.size(), 3 * sizeof(OperatingRecord));
+  ASSERT_EQ(setUpNumber, 3);
+  EXPECT_EQ(getText(recordOf<OperatingRecord>(scrDat, setUpNumber).Operator), "ALICE" + std::string(20, ' '));
 }
 
 TEST(PrintEmptyLog, RangeDialogGoesBackToTheMenu) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/painters.h"
 #include "setup/time_change.h"
 #include "support/record_bytes.h"
 #include "support/scenario.h"
@@ -128,7 +129,14 @@ TEST(TimeChange, TypedClockTable) {
       {"02/29/00", "1:2:3", true, 2000, 2, 29, 1, 2, 3},
       {"", "12:00", true, 2026, 12, 20, 12, 0, 0},
       {"12-24-68", "", true, 2068, 12, 24, 10, 0, 0},
-      {"1/5/89", "", false},
+      {"1/5/89", "", true, 1989, 1, 5, 10, 0, 0},
+      {"12/24/1989", "23:15:00", true, 1989, 12, 24, 23, 15, 0},
+      {"12-24-1968", "", true, 1968, 12, 24, 10, 0, 0},  // four digits: the year typed
+      {"6-5-2024", "", true, 2024, 6, 5, 10, 0, 0},
+      {"12/24/198", "", false},
+      {"12/24/19891", "", false},
+      {"123/4/1989", "", false},
+      {"12/24/1989 ", "", false},
       {"AB/CD/EF", "", false},
       {"12-24-89", "NOON", false},
       {"12-24-89", "1:2:3:4", false},
@@ -143,6 +151,36 @@ TEST(TimeChange, TypedClockTable) {
     EXPECT_EQ(t->hour, c.hour) << c.time;
     EXPECT_EQ(t->minute, c.minute) << c.time;
     EXPECT_EQ(t->second, c.second) << c.time;
+  }
+}
+
+TEST(TimeChange, SettingTheClockWithAFourDigitYear) {
+  Scenario s;
+  startAt(s, 5);
+  s.press(F10).line("1").line("1").line("12-24-1989").line("23:15:00");
+  EXPECT_EQ(s.text(10, 69, 8), "12-24-89") << s.dump();  // what a contact begun now would take
+  EXPECT_EQ(s.program().ClockDate, "12-24-89");
+  EXPECT_EQ(s.text(2, 12, 16), "DATE > 12-24-89 ");
+  EXPECT_EQ(s.console().date(), "12-24-1989");
+  s.wait(1.1);
+  EXPECT_EQ(s.program().ClockDate, "12-25-89");
+}
+
+// The clock line shown after a clock setting holds the typed texts, which
+// can be longer than the tick's; the tick leaves nothing of them behind.
+TEST(TimeChange, TheNextTickLeavesNothingOfALongerTypedText) {
+  for (const char* date : {"12-24-1989", "24 DECEMBER 1989"}) {
+    Scenario s;
+    startAt(s, 5);
+    s.press(F10).line("1").line("1").line(date).line("23:15:00");
+    if (s.row(23).find("NOT VALID") != std::string::npos) s.enter();  // no clock date: shown all the same
+    s.wait(1.1);
+    ASSERT_TRUE(s.program().ClockTextsFromTick) << date;
+    const std::string line = clockLineText(s.program());
+    EXPECT_EQ(s.row(2), std::string(11, ' ') + line + std::string(80 - 11 - line.size(), ' '))
+        << date << "\n" << s.dump();
+    EXPECT_EQ(s.cell(2, 80).bg, 1);
+    EXPECT_EQ(s.text(3, 1, 3), "~~~") << "no row broken twice";
   }
 }
 
@@ -163,8 +201,9 @@ TEST(ResetDrive, StartsTheLogScreenOverOnTheNewPath) {
   EXPECT_TRUE(s.exists("NEW/DataSet.dat"));
   EXPECT_TRUE(s.exists("NEW/ScrDat.dat"));
   EXPECT_EQ(s.file("NEW/DataSet.dat").size(), 0u);  // the profile is not moved
-  EXPECT_FALSE(s.exists("NEW/Loga.dat"));         // the old log stays open
-  EXPECT_EQ(p.loga.path(), (s.base() / "LOGS" / "Loga.dat").string());
+  // The log moves with its set-ups: the one under the new path is open.
+  EXPECT_EQ(s.file("NEW/Loga.dat").size(), 0u);
+  EXPECT_EQ(p.loga.path(), (s.base() / "NEW" / "Loga.dat").string());
   EXPECT_EQ(s.text(18, 30, 22), "DRIVE SET TO > C:\\NEW\\") << s.dump();
   EXPECT_EQ(s.text(4, 23, 4), "W1AW");
   s.press(F1);  // the traps are in place again
@@ -196,6 +235,23 @@ TEST(ResetDefaults, AsksTheColourQuestionAndRunsTheWizard) {
   EXPECT_EQ(st[129], 'N');
   EXPECT_FALSE(s.program().dataSet.isOpen());
   EXPECT_EQ(s.text(4, 23, 5), "K9NEW") << s.dump();
+}
+
+// A colour display given up in the reset: the wizard and the log screen
+// after it draw in the console's default colours, not in the colours last set.
+TEST(ResetDefaults, AnswerNDrawsInTheDefaultColoursFromThenOn) {
+  Scenario s;
+  startAt(s);
+  s.press(F10).line("4").line("n");
+  EXPECT_NE(s.row(10).find("ENTER YOUR CALLSIGN ? "), std::string::npos) << s.dump();
+  EXPECT_EQ(s.cell(10, 10).fg, 7);
+  EXPECT_EQ(s.cell(10, 10).bg, 0);
+  for (int i = 0; i < 6 + 1 + 6 + 4 + 20 + 1; ++i) s.enter();  // the whole wizard
+  ASSERT_EQ(s.text(24, 3, 14), "F6-> SRCH. QSO") << s.dump();
+  for (const auto& [row, col] : {std::pair{1, 28}, {2, 1}, {4, 5}, {9, 3}, {19, 3}, {23, 3}, {25, 80}}) {
+    EXPECT_EQ(s.cell(row, col).fg, 7) << row << "," << col;
+    EXPECT_EQ(s.cell(row, col).bg, 0) << row << "," << col;
+  }
 }
 
 }  // namespace qsopad::test

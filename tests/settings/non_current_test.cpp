@@ -61,6 +61,31 @@ TEST(NonCurrentContact, IsStampedWithTheTypedTextsOnceThenTheClockRuns) {
   EXPECT_EQ(getText(next.Date), "06-15-89");
 }
 
+// An operator copying from a paper log types the year with four digits as
+// often as with two: month, separator, day, separator and a four-digit year
+// keep the year's last two digits; every other text is cut or padded to 8.
+TEST(NonCurrentContact, TypedDateIsStoredAsItsEightCharacters) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"12/24/1989", "12/24/89"}, {"6-5-2024", "6-5-24  "}, {"1.15.1999", "1.15.99 "},   {"12 24 1989", "12 24 89"},
+      {"12/24/89", "12/24/89"},   {"6-5-24", "6-5-24  "},   {"12/24/198", "12/24/19"},   {"12/24/19891", "12/24/19"},
+      {"123/4/1989", "123/4/19"}, {"12//1989", "12//1989"}, {"12/24/1989 ", "12/24/19"}, {"DEC 24 1989", "DEC 24 1"},
+      {"", "        "},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    onTwenty().startIn(s);
+    nonCurrent(s, c.typed, "23:15:00");
+    EXPECT_EQ(s.text(10, 69, 8), c.stored) << c.typed << "\n" << s.dump();  // the DATE box
+    enters(s, 7 + kNewContactLines);
+    const std::string log = s.file("LOGS/Loga.dat");
+    ASSERT_EQ(log.size(), 2 * sizeof(LogRecord)) << c.typed;
+    EXPECT_EQ(getText(recordOf<LogRecord>(log, 2).Date), c.stored) << c.typed;
+  }
+}
+
 TEST(NonCurrentContact, OnlyATimeGivesADateOfEightBlanks) {
   Scenario s;
   onTwenty().startIn(s);
@@ -116,34 +141,55 @@ TEST(NonCurrentContact, TypedTextsAreNeverTheStampOfTheNextContact) {
   }
 }
 
-TEST(DriveSetting, NextContactGoesToTheOldLogTheOneAfterToTheNew) {
-  Scenario s;
-  onTwenty().startIn(s);
-  s.press(F10).line("3").line("c").line("\\new\\").line("y");
-  ASSERT_EQ(s.program().DataPath, "C:\\NEW\\");
-  s.wait(1.1);
+// The log moves with its set-ups: after a drive setting the contacts and
+// their set-ups go to the new directory, numbered after what it holds, and
+// the old directory keeps every byte it had.
+TEST(DriveSetting, TheLogMovesWithItsSetUps) {
+  struct Case {
+    const char* what;
+    std::vector<LogRecord> newLog;
+    std::vector<OperatingRecord> newSetUps;
+  } cases[] = {
+      {"an empty directory", {}, {}},
+      {"a directory with a log of its own",
+       {contact("N1NEW", 1), contact("N2NEW", 1), contact("N3NEW", 1)},
+       {setUp("OTHER OP", "7.040", "40 ")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    if (!c.newLog.empty()) {
+      s.withFile("NEW/Loga.dat", bytesOf(c.newLog)).withFile("NEW/ScrDat.dat", bytesOf(c.newSetUps));
+    }
+    onTwenty().startIn(s);
+    const std::string oldLog = s.file("LOGS/Loga.dat"), oldSetUps = s.file("LOGS/ScrDat.dat");
+    s.press(F10).line("3").line("c").line("\\new\\").line("y");
+    ASSERT_EQ(s.program().DataPath, "C:\\NEW\\");
+    const int held = static_cast<int>(c.newLog.size());
+    EXPECT_EQ(s.program().LogCount, held);
+    EXPECT_EQ(s.text(19, 30, 18), "DISK ENTRIES >  " + std::to_string(held) + " ") << s.dump();
+    // The contact shown is the new log's newest, or none.
+    if (held) {
+      EXPECT_EQ(s.text(9, 3, 16), "HIS CALL > N3NEW") << s.dump();
+    } else {
+      EXPECT_EQ(bytesOf(s.program().log), std::string(sizeof(LogRecord), '\0'));
+    }
+    s.wait(1.1);
 
-  // Still the old log file: the contact becomes its record 2.
-  s.press(Down).line("w2old");
-  enters(s, kNewContactLines - 1);
-  EXPECT_EQ(s.file("LOGS/Loga.dat").size(), 2 * sizeof(LogRecord));
-  EXPECT_EQ(getText(recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 2).HisCall), "W2OLD       ");
-  // Its set-up went to the ScrDat.dat of the new path, under the number
-  // that follows the set-up in force (record 1 there was never written).
-  EXPECT_EQ(s.file("NEW/ScrDat.dat").size(), 2 * sizeof(OperatingRecord));
-  EXPECT_EQ(recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 2).OperatingRecordNumber.get(), 2);
-  EXPECT_EQ(s.file("LOGS/ScrDat.dat").size(), sizeof(OperatingRecord));
-  // After storing it, the log file is the new one.
-  EXPECT_EQ(s.file("NEW/Loga.dat").size(), 0u);
-  EXPECT_EQ(s.text(19, 30, 18), "DISK ENTRIES >  0 ") << s.dump();
-
-  s.wait(1.1).press(Down).line("w3new");
-  enters(s, kNewContactLines - 1);
-  EXPECT_EQ(s.file("LOGS/Loga.dat").size(), 2 * sizeof(LogRecord));
-  const std::string fresh = s.file("NEW/Loga.dat");
-  ASSERT_EQ(fresh.size(), sizeof(LogRecord));
-  EXPECT_EQ(getText(recordOf<LogRecord>(fresh, 1).HisCall), "W3NEW       ");
-  EXPECT_EQ(s.text(19, 30, 18), "DISK ENTRIES >  1 ");
+    s.press(Down).line("w2new");
+    enters(s, kNewContactLines - 1);
+    const std::string log = s.file("NEW/Loga.dat");
+    ASSERT_EQ(log.size(), (held + 1) * sizeof(LogRecord));
+    const LogRecord stored = recordOf<LogRecord>(log, held + 1);
+    EXPECT_EQ(getText(stored.HisCall), "W2NEW       ");
+    // Its set-up follows the new directory's own, with no record left unwritten.
+    const int setUps = static_cast<int>(c.newSetUps.size());
+    EXPECT_EQ(stored.OperatingRecordNumber.get(), setUps + 1);
+    EXPECT_EQ(s.file("NEW/ScrDat.dat").size(), (setUps + 1) * sizeof(OperatingRecord));
+    EXPECT_EQ(s.text(19, 30, 18), "DISK ENTRIES >  " + std::to_string(held + 1) + " ") << s.dump();
+    EXPECT_EQ(s.file("LOGS/Loga.dat"), oldLog);
+    EXPECT_EQ(s.file("LOGS/ScrDat.dat"), oldSetUps);
+  }
 }
 
 }  // namespace qsopad::test

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/console/devices/rigctld_rig.h"
 #include "frame/record_file.h"
 #include "frame/startup.h"
 
@@ -71,6 +72,11 @@ Scenario& Scenario::withEnv(const std::string& name, const std::string& value) {
   return *this;
 }
 
+Scenario& Scenario::withRig(Rig& rig) {
+  rig_ = &rig;
+  return *this;
+}
+
 void Scenario::idle() {
   // Program thread: hand the turn back and wait for more script.
   std::unique_lock<std::mutex> lock(mu_);
@@ -90,6 +96,8 @@ Scenario& Scenario::start() {
     return it->second;
   };
   program_ = std::make_unique<Program>(console_, cfg);
+  if (!rig_) settingRig_ = rigFromSetting(program_->options.rig);
+  program_->rig = rig_ ? rig_ : settingRig_.get();
   device_.onIdle = [this] { idle(); };
   programTurn_ = true;
   thread_ = std::thread([this] {

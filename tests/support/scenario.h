@@ -64,6 +64,8 @@ class Scenario {
   // A data file under the base directory (host name), before start().
   Scenario& withFile(const std::string& relPath, const std::string& bytes);
   Scenario& withEnv(const std::string& name, const std::string& value);
+  // The rig a new contact asks, in place of the one QSOPAD_RIG names.
+  Scenario& withRig(Rig& rig);
 
   // Starts the program and runs it until it first waits for the operator.
   Scenario& start();
@@ -110,6 +112,8 @@ class Scenario {
   ScriptDevice device_;
   Console console_;
   std::unique_ptr<Program> program_;
+  Rig* rig_ = nullptr;
+  std::unique_ptr<Rig> settingRig_;  // the one QSOPAD_RIG names, as the program builds it
   std::thread thread_;
   std::mutex mu_;
   std::condition_variable cv_;

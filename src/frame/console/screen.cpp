@@ -14,11 +14,13 @@ void Screen::window(int top, int bottom) {
   row_ = top_;
   col_ = 1;
   pendingWrap_ = false;
+  wrapped_[row_] = false;
 }
 
 void Screen::cls() {
   for (int r = top_; r <= bottom_; ++r)
     for (int c = 1; c <= kCols; ++c) cell(r, c) = Cell{' ', static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)};
+  std::fill(wrapped_.begin() + top_, wrapped_.begin() + bottom_ + 1, false);
   row_ = top_;
   col_ = 1;
   pendingWrap_ = false;
@@ -29,6 +31,7 @@ void Screen::locate(int row, int col) {
   row_ = std::clamp(row, 1, kRows);
   col_ = std::clamp(col, 1, kCols);
   pendingWrap_ = false;
+  wrapped_[row_] = false;
 }
 
 void Screen::color(int fg, int bg) {
@@ -41,6 +44,8 @@ void Screen::foreground(int fg) { fg_ = std::clamp(fg, 0, 31); }
 void Screen::scrollWindow() {
   for (int r = top_; r < bottom_; ++r)
     for (int c = 1; c <= kCols; ++c) cell(r, c) = cell(r + 1, c);
+  std::copy(wrapped_.begin() + top_ + 1, wrapped_.begin() + bottom_ + 1, wrapped_.begin() + top_);
+  wrapped_[bottom_] = false;
   for (int c = 1; c <= kCols; ++c)
     cell(bottom_, c) = Cell{' ', static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)};
 }
@@ -53,13 +58,17 @@ void Screen::lineBreak() {
   } else if (row_ < kRows) {
     ++row_;
   }
+  wrapped_[row_] = false;
   ++version_;
 }
 
 void Screen::put(unsigned char ch) {
   // A row filled to column 80 breaks only when more text follows, so a line
   // break right after it moves down one row, not two.
-  if (pendingWrap_) lineBreak();
+  if (pendingWrap_) {
+    lineBreak();
+    wrapped_[row_] = true;
+  }
   cell(row_, col_) = Cell{ch, static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)};
   if (col_ == kCols) pendingWrap_ = true;
   else ++col_;
@@ -73,6 +82,17 @@ void Screen::print(std::string_view text) {
 void Screen::rubout() {
   if (pendingWrap_) {
     pendingWrap_ = false;
+  } else if (col_ == 2 && wrapped_[row_] && row_ > top_) {
+    // The only character of a row the text wrapped into: the cursor goes
+    // back to the end of the full row above, so that a line break after it
+    // still moves down one row, not two, and the next character wraps again.
+    cell(row_, 1) = Cell{' ', static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)};
+    wrapped_[row_] = false;
+    --row_;
+    col_ = kCols;
+    pendingWrap_ = true;
+    ++version_;
+    return;
   } else if (col_ > 1) {
     --col_;
   } else if (row_ > top_) {

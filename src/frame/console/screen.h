@@ -50,6 +50,14 @@ class Screen {
   void selectColorMode() { colorMode_ = true; }
   bool colorMode() const { return colorMode_; }
 
+  // Puts back a copy taken earlier: cells, window, cursor and colours (a
+  // notice drawn over the screen, taken away again). Counts as a change.
+  void restore(const Screen& saved) {
+    const uint64_t v = version_;
+    *this = saved;
+    version_ = v + 1;
+  }
+
   // Bumped by every change, so a device can skip a frame that did not change.
   uint64_t version() const { return version_; }
 
@@ -62,6 +70,8 @@ class Screen {
   int top_ = 1, bottom_ = kRows;
   int row_ = 1, col_ = 1;
   bool pendingWrap_ = false;
+  // Rows the text reached by wrapping from the full row above (index: row).
+  std::array<bool, kRows + 1> wrapped_{};
   int fg_ = 7, bg_ = 0;
   bool colorMode_ = false;
   uint64_t version_ = 1;

@@ -5,7 +5,9 @@
 namespace qsopad {
 
 void Traps::makeDue(int trap) {
-  if (std::find(due_.begin(), due_.end(), trap) == due_.end()) due_.push_back(trap);
+  // Every press counts: F1 F1 in one read toggles twice. Timer events missed
+  // while the program was busy count once.
+  if (trap != kTimer || std::find(due_.begin(), due_.end(), trap) == due_.end()) due_.push_back(trap);
 }
 
 void Traps::on(int trap) {
@@ -24,20 +26,20 @@ void Traps::off(int trap) {
   Trap& t = traps_[trap];
   t.state = TrapState::Off;
   t.pending = false;
-  due_.erase(std::remove(due_.begin(), due_.end(), trap), due_.end());
+  // A key press already taken is the operator's and never reaches the
+  // keyboard again: it stays due and runs once its trap is on again (F1 F2
+  // F3 in one read, each handler switching the keys off as it starts). A
+  // timer event only says the clock is due, and disarming it cancels that.
+  if (trap == kTimer) due_.erase(std::remove(due_.begin(), due_.end(), trap), due_.end());
 }
 
 void Traps::hold(int trap) {
   Trap& t = traps_[trap];
   if (t.state == TrapState::Held || !t.handler) return;
   if (trap == kTimer && t.state == TrapState::Off) timerDeadline_ = clock_() + kTimerIntervalMs;
+  // A due handler that has not run yet keeps its place and waits for the
+  // trap to come on again.
   t.state = TrapState::Held;
-  // A due handler that has not run yet waits for the trap to come on again.
-  auto it = std::find(due_.begin(), due_.end(), trap);
-  if (it != due_.end()) {
-    due_.erase(it);
-    t.pending = true;
-  }
 }
 
 void Traps::keysOn() {
@@ -79,12 +81,19 @@ std::optional<int64_t> Traps::timerDeadline() const {
   return timerDeadline_;
 }
 
+bool Traps::anyDue() const {
+  return std::any_of(due_.begin(), due_.end(), [this](int t) { return traps_[t].state == TrapState::On; });
+}
+
 void Traps::runDue() {
-  while (!due_.empty()) {
-    const int trap = due_.front();
-    due_.pop_front();
+  for (;;) {
+    // The first due handler whose trap is on; those switched off or held
+    // since their press keep their places for later.
+    auto it = std::find_if(due_.begin(), due_.end(), [this](int t) { return traps_[t].state == TrapState::On; });
+    if (it == due_.end()) return;
+    const int trap = *it;
+    due_.erase(it);
     Trap& t = traps_[trap];
-    if (t.state != TrapState::On || !t.handler) continue;
     t.state = TrapState::Held;
     t.handler();
     // Back on, unless the handler switched its own trap off or on itself.

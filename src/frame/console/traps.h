@@ -45,8 +45,9 @@ class Traps {
   void checkTimer();
   std::optional<int64_t> timerDeadline() const;
 
-  bool anyDue() const { return !due_.empty(); }
-  // Runs the due handlers, each with its own trap held.
+  // A handler that would run at the next boundary.
+  bool anyDue() const;
+  // Runs the due handlers whose traps are on, each with its own trap held.
   void runDue();
 
  private:

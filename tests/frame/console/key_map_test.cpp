@@ -44,6 +44,12 @@ TEST(TerminalKeys, CursesCodesBecomeConsoleKeys) {
     EXPECT_EQ(*k, c.key) << c.value;
   }
   EXPECT_FALSE(termmap::consoleKey(false, 0x20AC).has_value());  // no euro sign in the code page
+  // Symbols the code page keeps at its control bytes are not typed text:
+  // the heart would be Ctrl+C, the left arrow ESC, the note ENTER, the
+  // inverse bullet and the house Backspace.
+  for (const char32_t symbol : {U'\u2665', U'\u2190', U'\u266A', U'\u25D8', U'\u2302', U'\u263A', U'\u2192', U'\u25BC'})
+    EXPECT_FALSE(termmap::consoleKey(false, static_cast<unsigned>(symbol)).has_value())
+        << static_cast<unsigned>(symbol);
   EXPECT_FALSE(termmap::consoleKey(true, KEY_MOUSE).has_value());
   // ALT keys: extended keys with their PC scan codes, ALT-S among them.
   const struct {

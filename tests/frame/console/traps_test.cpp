@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qsopad::test {
 
@@ -126,6 +127,51 @@ TEST(Traps, HandlerIsHeldWhileItRunsAndMayBeInterruptedByAnother) {
   f.traps.catchKey(0);
   f.traps.runDue();
   EXPECT_EQ(f.log, "12/1");
+}
+
+// Keys that arrive together (a paste, a macro key, a slow link) are all
+// caught before the first handler runs; each handler switches the keys off
+// as it starts and on as it ends, as the log screen's handlers do.
+TEST(Traps, KeysOffInAHandlerKeepsThePressesAlreadyTaken) {
+  struct Case {
+    std::vector<int> presses;
+    const char* ran;
+  } cases[] = {
+      {{0, 1, 2}, "123"},
+      {{2, 0, 2}, "313"},  // the same key twice counts twice
+      {{5, 0}, "6(side screen)1"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    for (int k = 0; k < 10; ++k)
+      f.handler(k, [&f, k] {
+        f.traps.keysOff();
+        if (k == 5) {
+          // A side screen's steps: the other press waits for its end.
+          f.traps.runDue();
+          f.log += "(side screen)";
+        }
+        f.traps.keysOn();
+      });
+    f.traps.keysOn();
+    for (int k : c.presses) EXPECT_TRUE(f.traps.catchKey(k));
+    f.traps.runDue();
+    EXPECT_EQ(f.log, c.ran);
+    EXPECT_FALSE(f.traps.anyDue());
+  }
+}
+
+TEST(Traps, DisarmingTheTimerCancelsItsEvent) {
+  Fixture f;
+  f.handler(Traps::kTimer);
+  f.traps.timerOn();
+  f.now = 1000;
+  f.traps.checkTimer();
+  EXPECT_TRUE(f.traps.anyDue());
+  f.traps.timerOff();
+  f.traps.timerOn();
+  f.traps.runDue();
+  EXPECT_EQ(f.log, "");
 }
 
 TEST(Traps, HandlerThatSwitchesItsTrapOffLeavesItOff) {

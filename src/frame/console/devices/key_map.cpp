@@ -112,7 +112,11 @@ std::optional<std::string> consoleKey(bool isKeyCode, unsigned value) {
   if (value == '\n' || value == '\r') return std::string(1, keys::kEnter);
   if (value == 127) return std::string(1, keys::kBackspace);
   if (value < 0x80) return std::string(1, static_cast<char>(value));
-  if (auto b = cp437::fromUnicode(static_cast<char32_t>(value))) return std::string(1, static_cast<char>(*b));
+  // The code page draws its control bytes as symbols (3 as the heart, 27
+  // as the left arrow), but a typed symbol is text, never Ctrl+C or ESC:
+  // one that maps there is not taken, as a character the code page lacks.
+  if (auto b = cp437::fromUnicode(static_cast<char32_t>(value)); b && *b >= 32 && *b != 127)
+    return std::string(1, static_cast<char>(*b));
   return std::nullopt;  // a character the console's code page does not have
 }
 

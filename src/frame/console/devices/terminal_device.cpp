@@ -228,7 +228,13 @@ std::optional<std::string> TerminalDevice::readKey(std::optional<int64_t> deadli
       if (left <= 0) return getKey(0);
       timeout = static_cast<int>(std::min<int64_t>(left, 1000));
     }
-    if (auto k = getKey(timeout)) return k;
+    if (auto k = getKey(timeout)) {
+      // What came in the same read behind this key is there already: the
+      // next poll takes it at once, so keys sent together (F1 F2 F3) are
+      // caught together.
+      lastPoll_ = -1000;
+      return k;
+    }
     if (deadlineMs && monotonicMs() >= *deadlineMs) return std::nullopt;
   }
 }

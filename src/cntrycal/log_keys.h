@@ -1,0 +1,42 @@
+// How the call check and the worked-all-states count compare a field of the
+// log: blanks and never-written bytes around it dropped, letters in upper
+// case, so a contact typed, imported or written by another build counts the
+// same.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "frame/records.h"
+
+namespace qsopad {
+
+// The text without the blanks and NULs around it.
+inline std::string_view trimmed(std::string_view text) {
+  size_t b = 0, e = text.size();
+  auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  while (b < e && blank(text[b])) ++b;
+  while (e > b && blank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+inline char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+inline std::string keyOf(std::string_view text) { return upper(trimmed(text)); }
+
+template <size_t N>
+std::string_view viewOf(const Text<N>& field) {
+  return std::string_view(field.data(), N);
+}
+
+// Whether a field holds `key` (a keyOf result); the scans ask this of every
+// contact of the log, so it makes no copy.
+template <size_t N>
+bool holds(const Text<N>& field, std::string_view key) {
+  const std::string_view t = trimmed(viewOf(field));
+  if (t.size() != key.size()) return false;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (upperChar(t[i]) != key[i]) return false;
+  return true;
+}
+
+}  // namespace qsopad

@@ -1,0 +1,50 @@
+// Worked all states (F5): the 50 states of the award marked worked or
+// confirmed from the log, for all bands or for one.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/program.h"
+
+namespace qsopad {
+
+inline constexpr size_t kAwardStates = 50;
+
+// The abbreviations of the state list without DC, in the list's order.
+const std::vector<std::string>& awardStates();
+
+enum class StateMark { NotWorked, Worked, Confirmed };
+
+// Fed every entry of the log; counts those not deleted whose `State` is
+// one of the award's and, with a band given, whose `Band` is that band.
+class StateTally {
+ public:
+  // `band` as `bandChoice` gives it: a band code, empty for all bands.
+  explicit StateTally(std::string band = {});
+
+  void add(const LogRecord& entry);
+  StateMark mark(size_t state) const { return marks_[state]; }  // index into awardStates()
+  int worked() const;                                           // confirmed ones included
+  int confirmed() const;
+  const std::string& band() const { return band_; }
+
+ private:
+  std::string band_;
+  std::array<StateMark, kAwardStates> marks_{};
+};
+
+// Every entry of Loga.dat (open), read ahead as the search reads.
+StateTally tallyStates(const RecordFile& loga, const std::string& band);
+
+// The operator's answer as a band: "" for all bands (ALL or A), a band code
+// ("20", "UHF"; "20M" and "20 M" too), nothing when it names neither.
+std::optional<std::string> bandChoice(std::string_view answer);
+
+// The side screen over rows 8-25; an empty answer returns (window 1-25), a
+// band or ALL shows the count again for it.
+void workedAllStates(Program& p);
+
+}  // namespace qsopad

@@ -1,0 +1,94 @@
+#include "frame/shown_text.h"
+
+#include <filesystem>
+
+namespace qsopad {
+
+namespace {
+
+std::string hexByte(unsigned char c) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return std::string("\\x") + kDigits[c >> 4] + kDigits[c & 15];
+}
+
+// The length of the valid UTF-8 sequence at `i`, 0 when there is none.
+size_t utf8Length(std::string_view s, size_t i, unsigned& codePoint) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  size_t n = 0;
+  unsigned min = 0;
+  if (c < 0x80) {
+    codePoint = c;
+    return 1;
+  }
+  if ((c & 0xE0) == 0xC0)
+    n = 2, codePoint = c & 0x1F, min = 0x80;
+  else if ((c & 0xF0) == 0xE0)
+    n = 3, codePoint = c & 0x0F, min = 0x800;
+  else if ((c & 0xF8) == 0xF0)
+    n = 4, codePoint = c & 0x07, min = 0x10000;
+  else
+    return 0;
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (b & 0x3F);
+  }
+  if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string escapedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    unsigned cp = 0;
+    const size_t n = utf8Length(text, i, cp);
+    const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+    if (n == 0 || control) {
+      // A control character written as UTF-8 is escaped byte by byte too.
+      for (size_t k = 0; k < (n == 0 ? 1 : n); ++k) out += hexByte(static_cast<unsigned char>(text[i + k]));
+      i += n == 0 ? 1 : n;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+std::string shownPath(const std::string& hostPath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::absolute(hostPath, ec);
+  if (ec) return escapedText(hostPath);  // the current directory is gone: as it was given
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return escapedText(s);
+}
+
+std::string fitText(const std::string& message, size_t width) {
+  // What is left of a path at the least: its start, "..." and its end.
+  constexpr size_t kShortest = 16;
+  std::string text = message;
+  while (text.size() > width) {
+    size_t best = std::string::npos, bestLen = 0;
+    for (size_t i = 0; i < text.size();) {
+      const size_t end = std::min(text.find(' ', i), text.size());
+      const std::string_view word(text.data() + i, end - i);
+      if (word.find('/') != std::string_view::npos && word.size() > bestLen) best = i, bestLen = word.size();
+      i = end + 1;
+    }
+    if (best == std::string::npos || bestLen <= kShortest) break;
+    const size_t over = text.size() - width;
+    const size_t keep = std::max(kShortest, bestLen > over ? bestLen - over : 0) - 3;
+    // The end of a path names the file: it keeps the larger part.
+    const size_t head = keep / 3, tail = keep - head;
+    text = text.substr(0, best + head) + "..." + text.substr(best + bestLen - tail);
+  }
+  return text.substr(0, width);
+}
+
+}  // namespace qsopad

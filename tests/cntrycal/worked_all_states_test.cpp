@@ -1,0 +1,226 @@
+// Worked all states: the count from the log, and F5 with QSOPAD_WAS=1.
+#include "cntrycal/worked_all_states.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "loga/logbook_fixture.h"
+#include "settings/state_lists.h"
+
+namespace qsopad::test {
+
+namespace {
+
+struct Qso {
+  const char* state;
+  const char* band;
+  const char* received;  // "D" is deleted
+};
+
+LogRecord entry(const Qso& q) {
+  LogRecord r = contact("K1ABC", 1);
+  setText(r.State, q.state);
+  setText(r.Band, q.band);
+  setText(r.QslReceived, q.received);
+  return r;
+}
+
+size_t indexOf(const std::string& state) {
+  const auto& states = awardStates();
+  return static_cast<size_t>(std::find(states.begin(), states.end(), state) - states.begin());
+}
+
+Station withStates(const std::vector<Qso>& qsos) {
+  Station st;
+  st.setUps = {setUp("BOB", "14.205", "20 ")};
+  for (const Qso& q : qsos) st.contacts.push_back(entry(q));
+  return st;
+}
+
+std::vector<std::string> header(const Scenario& s) {
+  std::vector<std::string> out;
+  for (int r = 1; r <= 7; ++r) out.push_back(s.row(r));
+  return out;
+}
+
+Scenario& wasOn(Scenario& s) { return s.withEnv("QSOPAD_WAS", "1"); }
+
+// The grid's cell of a state: ten to a row from column 6, every other row
+// from row 11, seven columns apart.
+int cellRow(const std::string& state) { return 11 + 2 * static_cast<int>(indexOf(state) / 10); }
+int cellCol(const std::string& state) { return 6 + 7 * static_cast<int>(indexOf(state) % 10); }
+std::string cellText(const Scenario& s, const std::string& state) { return s.text(cellRow(state), cellCol(state), 6); }
+
+}  // namespace
+
+TEST(WorkedAllStates, TheAwardsStatesAreTheListsWithoutDc) {
+  const auto& states = awardStates();
+  ASSERT_EQ(states.size(), 50u);
+  EXPECT_EQ(states.front(), "AL");
+  EXPECT_EQ(states.back(), "WY");
+  EXPECT_EQ(indexOf("DC"), 50u);
+  for (const std::string& s : states) EXPECT_TRUE(isStateAbbreviation(s)) << s;
+}
+
+TEST(WorkedAllStates, CountsFromEveryContactNotDeleted) {
+  struct Case {
+    const char* what;
+    std::vector<Qso> log;
+    const char* band;  // "" for all bands
+    int worked, confirmed;
+    std::vector<std::pair<const char*, StateMark>> marks;
+  };
+  using M = StateMark;
+  const Case cases[] = {
+      {"an empty log", {}, "", 0, 0, {{"MA", M::NotWorked}}},
+      {"a log of one contact", {{"MA", "20 ", "N"}}, "", 1, 0, {{"MA", M::Worked}, {"CT", M::NotWorked}}},
+      {"QSL received confirms", {{"MA", "20 ", "Y"}}, "", 1, 1, {{"MA", M::Confirmed}}},
+      {"a deleted contact", {{"MA", "20 ", "D"}}, "", 0, 0, {{"MA", M::NotWorked}}},
+      {"DC is no state of the award", {{"DC", "20 ", "Y"}}, "", 0, 0, {}},
+      {"a name is no abbreviation",
+       {{"NEW YORK", "20 ", "Y"}, {"N", "20 ", "Y"}, {"NYC", "20 ", "Y"}},
+       "",
+       0,
+       0,
+       {{"NY", M::NotWorked}}},
+      {"blanks and lower case still name it", {{" ny", "20 ", "Y"}}, "", 1, 1, {{"NY", M::Confirmed}}},
+      {"confirmed stays confirmed", {{"ME", "20 ", "Y"}, {"ME", "40 ", "N"}}, "", 1, 1, {{"ME", M::Confirmed}}},
+      {"worked, then confirmed", {{"ME", "20 ", "N"}, {"ME", "40 ", "Y"}}, "", 1, 1, {{"ME", M::Confirmed}}},
+      {"one band: 40",
+       {{"ME", "20 ", "Y"}, {"ME", "40 ", "N"}, {"VT", "20 ", "N"}},
+       "40",
+       1,
+       0,
+       {{"ME", M::Worked}, {"VT", M::NotWorked}}},
+      {"one band: 20",
+       {{"ME", "20 ", "Y"}, {"ME", "40 ", "N"}, {"VT", "20 ", "N"}},
+       "20",
+       2,
+       1,
+       {{"ME", M::Confirmed}, {"VT", M::Worked}}},
+      {"a band with none", {{"ME", "20 ", "Y"}}, "80", 0, 0, {{"ME", M::NotWorked}}},
+      {"UHF", {{"HI", "UHF", "Y"}, {"AK", "2  ", "Y"}}, "UHF", 1, 1, {{"HI", M::Confirmed}, {"AK", M::NotWorked}}},
+  };
+  for (const Case& c : cases) {
+    StateTally t(c.band);
+    for (const Qso& q : c.log) t.add(entry(q));
+    EXPECT_EQ(t.worked(), c.worked) << c.what;
+    EXPECT_EQ(t.confirmed(), c.confirmed) << c.what;
+    for (const auto& [state, mark] : c.marks) EXPECT_EQ(t.mark(indexOf(state)), mark) << c.what << ": " << state;
+  }
+
+  // All fifty.
+  StateTally all;
+  for (const std::string& s : awardStates()) all.add(entry({s.c_str(), "20 ", "Y"}));
+  EXPECT_EQ(all.worked(), 50);
+  EXPECT_EQ(all.confirmed(), 50);
+}
+
+TEST(WorkedAllStates, AnswersChooseABandOrAll) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"ALL", ""},          {"all", ""},         {"A", ""},          {"20", "20"},        {"20m", "20"},
+      {"20 M", "20"},       {"160", "160"},      {"2", "2"},         {"6M", "6"},         {"uhf", "UHF"},
+      {"70", std::nullopt}, {"M", std::nullopt}, {"", std::nullopt}, {"X", std::nullopt}, {"20 40", std::nullopt},
+  };
+  for (const auto& [answer, band] : cases) EXPECT_EQ(bandChoice(answer), band) << "'" << answer << "'";
+}
+
+TEST(WorkedAllStates, F5ShowsTheGridAndTheCountAndEnterReturns) {
+  Scenario s;
+  wasOn(s);
+  const Station st = withStates({{"MA", "20 ", "Y"},
+                                 {"CT", "40 ", "N"},
+                                 {"CT", "20 ", "D"},
+                                 {"DC", "20 ", "Y"},
+                                 {"NEW YORK", "20 ", "Y"},
+                                 {"WY", "40 ", "Y"}});
+  st.startIn(s);
+  const auto before = header(s);
+  const std::string files[] = {s.file("LOGS/Loga.dat"), s.file("LOGS/ScrDat.dat"), s.file("LOGS/DataSet.dat")};
+
+  s.press(F5);
+  EXPECT_EQ(trimRight(s.row(9)), std::string(23, ' ') + "-- WORKED ALL STATES: ALL BANDS --") << s.dump();
+  EXPECT_EQ(s.text(21, 24, 34), "WORKED 3 OF 50   CONFIRMED 2 OF 50");
+  EXPECT_EQ(cellText(s, "AL"), " AL   ");
+  EXPECT_EQ(cellText(s, "MA"), " MA C ");
+  EXPECT_EQ(cellText(s, "CT"), " CT W ");
+  EXPECT_EQ(cellText(s, "WY"), " WY C ");
+  EXPECT_EQ(cellText(s, "NY"), " NY   ");
+  EXPECT_EQ(s.text(25, 30, 19), "ENTER TO CONTINUE. ");
+  // Marks in colour as well as by letter; the screen black on cyan.
+  EXPECT_EQ(s.cell(cellRow("MA"), cellCol("MA")).bg, 2);
+  EXPECT_EQ(s.cell(cellRow("CT"), cellCol("CT")).bg, 1);
+  EXPECT_EQ(s.cell(cellRow("AL"), cellCol("AL")).bg, 3);
+  EXPECT_EQ(s.text(8, 1, 80), std::string(80, '~'));
+  for (int row : {8, 9, 21, 25}) EXPECT_EQ(s.cell(row, 80).bg, 3) << row;
+  EXPECT_EQ(header(s), before) << "the header stays";
+
+  s.line("40");
+  EXPECT_EQ(s.text(9, 26, 29), "-- WORKED ALL STATES: 40 M --") << s.dump();
+  EXPECT_EQ(s.text(21, 24, 34), "WORKED 2 OF 50   CONFIRMED 1 OF 50");
+  EXPECT_EQ(cellText(s, "MA"), " MA   ");
+  s.line("xyz");  // no band: the same count again
+  EXPECT_EQ(s.text(21, 24, 34), "WORKED 2 OF 50   CONFIRMED 1 OF 50");
+  s.line("all");
+  EXPECT_EQ(s.text(21, 24, 34), "WORKED 3 OF 50   CONFIRMED 2 OF 50");
+
+  s.enter();
+  EXPECT_EQ(s.text(21, 4, 17), " -> STATION INFO.") << s.dump();
+  EXPECT_EQ(s.text(9, 3, 11), "HIS CALL > ");
+  s.press(F1);  // the keys are on at once
+  EXPECT_EQ(s.text(19, 3, 11), "CHECK > ON ");
+  EXPECT_EQ(s.file("LOGS/Loga.dat"), files[0]);
+  EXPECT_EQ(s.file("LOGS/ScrDat.dat"), files[1]);
+  EXPECT_EQ(s.file("LOGS/DataSet.dat"), files[2]);
+}
+
+TEST(WorkedAllStates, WithoutColourTheLettersMark) {
+  Scenario s;
+  wasOn(s);
+  Station st = withStates({{"MA", "20 ", "Y"}, {"CT", "40 ", "N"}});
+  st.station.ColorDisplay[0] = 'N';
+  st.startIn(s).press(F5);
+  EXPECT_EQ(cellText(s, "MA"), " MA C ") << s.dump();
+  EXPECT_EQ(cellText(s, "CT"), " CT W ");
+  for (const char* state : {"MA", "CT", "AL"}) {
+    const Cell c = s.cell(cellRow(state), cellCol(state));
+    EXPECT_EQ(c.fg, 7) << state;
+    EXPECT_EQ(c.bg, 0) << state;
+  }
+}
+
+TEST(WorkedAllStates, AnEmptyLogWorksNone) {
+  Scenario s;
+  wasOn(s);
+  withStates({}).startIn(s).press(F5);
+  EXPECT_EQ(s.text(21, 24, 34), "WORKED 0 OF 50   CONFIRMED 0 OF 50") << s.dump();
+  s.enter();
+  EXPECT_EQ(s.text(21, 4, 17), " -> STATION INFO.");
+  EXPECT_EQ(s.file("LOGS/Loga.dat"), "");
+}
+
+TEST(WorkedAllStates, ALogThatCannotBeReadIsSaidSo) {
+  Scenario s;
+  wasOn(s);
+  withStates({{"MA", "20 ", "Y"}}).startIn(s);
+  std::filesystem::remove(s.base() / "LOGS" / "Loga.dat");
+  s.press(F5);
+  EXPECT_EQ(s.text(12, 19, 43), ">> WORKED ALL STATES CANNOT READ THE LOG <<") << s.dump();
+  EXPECT_NE(s.row(14).find("No such file"), std::string::npos) << s.dump();
+  s.enter();
+  EXPECT_EQ(s.text(21, 4, 17), " -> STATION INFO.") << s.dump();
+  EXPECT_FALSE(s.finished()) << s.ending();
+}
+
+TEST(WorkedAllStates, AnyOtherSettingKeepsThePlaceholder) {
+  for (const char* value : {"0", "yes", ""}) {
+    Scenario s;
+    s.withEnv("QSOPAD_WAS", value);
+    withStates({{"MA", "20 ", "Y"}}).startIn(s).press(F5);
+    EXPECT_EQ(s.text(21, 30, 18), "DISPLAY WAS/COUNTY") << "'" << value << "'\n" << s.dump();
+    EXPECT_EQ(s.text(23, 20, 39), ">> OPTION NOT AVAILABLE THIS VERSION <<");
+  }
+}
+
+}  // namespace qsopad::test
