@@ -8,6 +8,7 @@
 #include <string>
 
 #include "adif/export_command.h"
+#include "adif/import_command.h"
 #include "frame/console/console.h"
 #include "frame/console/devices/rigctld_rig.h"
 #include "frame/console/devices/terminal_device.h"
@@ -23,6 +24,10 @@ const char* kUsage =
     "                         write the log as an ADIF file (ADI) for other logging\n"
     "                         programs, on standard output or in FILE; --dir DIR\n"
     "                         works as if run in DIR; needs no terminal\n"
+    "       qsopad import-adif FILE [--dir DIR] [--dry-run]\n"
+    "                         add the contacts of an ADIF file (ADI) to the log after\n"
+    "                         the last one, skipping those already there; all or\n"
+    "                         nothing; --dry-run only tells what it would import\n"
     "       qsopad --help     this text\n"
     "       qsopad --version  the version\n"
     "\n"
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
   // tells and tries again, instead of ending it mid-record.
   signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && std::strcmp(argv[1], "export-adif") == 0) return adif::exportAdifCommand(argc - 1, argv + 1);
+  if (argc >= 2 && std::strcmp(argv[1], "import-adif") == 0) return adif::importAdifCommand(argc - 1, argv + 1);
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {

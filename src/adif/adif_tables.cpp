@@ -131,6 +131,34 @@ bool isUhfBand(const AdifBand& band) {
   return std::find(std::begin(kUhfBands), std::end(kUhfBands), band.name) != std::end(kUhfBands);
 }
 
+const ModeRow* findModeOf(std::string_view mode, std::string_view submode) {
+  for (const ModeRow& row : kModes)
+    if (row.mode == mode && row.submode == submode) return &row;
+  return nullptr;
+}
+
+const AdifBand* findBand(std::string_view name) {
+  auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+      if (c != b[i]) return false;
+    }
+    return true;
+  };
+  for (const AdifBand& b : kBands)
+    if (same(name, b.name)) return &b;
+  return nullptr;
+}
+
+std::string_view logCodeOf(const AdifBand& band) {
+  for (const CodeRow& row : kCodes)
+    if (row.band == band.name) return row.code;
+  const AdifBand* seventyCm = bandNamed("70cm");
+  if (isUhfBand(band) || band.lowMhz >= seventyCm->lowMhz) return "UHF";
+  return {};
+}
+
 bool isStateAbbreviation(std::string_view text) { return qsopad::isStateAbbreviation(text); }
 
 }  // namespace qsopad::adif

@@ -30,6 +30,21 @@ const AdifBand* bandOfCode(std::string_view code);
 // One of the ADIF bands that the log's "UHF" covers (220 to 1300 MHz).
 bool isUhfBand(const AdifBand& band);
 
+// The same tables read backwards, for the import: each gives what the export
+// maps to the ADIF value it is given, so a contact read back exports again
+// as it was.
+
+// The first row filing a mode under this MODE and SUBMODE (upper case;
+// SUBMODE empty where there is none): its typed form exports to the same
+// pair. None when no row holds the pair.
+const ModeRow* findModeOf(std::string_view mode, std::string_view submode);
+// The ADIF band of a name in any case ("20M" is 20m); none for other names.
+const AdifBand* findBand(std::string_view name);
+// The log's band code for an ADIF band, without its blanks: "20" for 20m,
+// "UHF" for the bands "UHF" covers and every band from 70 cm up; empty for
+// the bands the log has no code for (60m, 4m, ...).
+std::string_view logCodeOf(const AdifBand& band);
+
 // One of the 51 abbreviations of the state list.
 bool isStateAbbreviation(std::string_view text);
 

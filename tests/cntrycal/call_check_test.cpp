@@ -123,7 +123,7 @@ TEST(CallCheck, NotWorkedBeforeInAnEmptyLog) {
   for (int row : {21, 22, 24, 25}) EXPECT_EQ(shown(s, row), "");
 }
 
-TEST(CallCheck, ABlankCallOrALogThatCannotBeReadStillGoesOn) {
+TEST(CallCheck, ABlankCallOrALogRemovedUnderTheProgramStillGoesOn) {
   Scenario s;
   callCheckOn(s);
   checking({contact("W1AW", 1)}).startIn(s);
@@ -134,11 +134,10 @@ TEST(CallCheck, ABlankCallOrALogThatCannotBeReadStillGoesOn) {
   ASSERT_EQ(s.file("LOGS/Loga.dat").size(), 2 * sizeof(LogRecord));
 
   // The log's name gone from the directory under the running program: the
-  // reason is shown and the contact being typed is not lost to it.
+  // check reads the log still open and the contact being typed goes on.
   std::filesystem::remove(s.base() / "LOGS" / "Loga.dat");
   s.wait(1.5).press(Down).line("W1AW");
-  EXPECT_EQ(s.text(22, 21, 40), ">> THE CALL CHECK CANNOT READ THE LOG <<") << s.dump();
-  EXPECT_NE(s.row(24).find("LOGS/Loga.dat"), std::string::npos) << s.dump();
+  EXPECT_NE(s.row(21).find("W1AW WORKED BEFORE: 1 CONTACT"), std::string::npos) << s.dump();
   EXPECT_EQ(s.cell(10, 14).bg, 7) << "the name is asked";
   EXPECT_FALSE(s.finished()) << s.ending();
 }

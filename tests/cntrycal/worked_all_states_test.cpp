@@ -200,14 +200,13 @@ TEST(WorkedAllStates, AnEmptyLogWorksNone) {
   EXPECT_EQ(s.file("LOGS/Loga.dat"), "");
 }
 
-TEST(WorkedAllStates, ALogThatCannotBeReadIsSaidSo) {
+TEST(WorkedAllStates, ALogRemovedUnderTheProgramIsStillCounted) {
   Scenario s;
   wasOn(s);
   withStates({{"MA", "20 ", "Y"}}).startIn(s);
   std::filesystem::remove(s.base() / "LOGS" / "Loga.dat");
   s.press(F5);
-  EXPECT_EQ(s.text(12, 19, 43), ">> WORKED ALL STATES CANNOT READ THE LOG <<") << s.dump();
-  EXPECT_NE(s.row(14).find("No such file"), std::string::npos) << s.dump();
+  EXPECT_EQ(s.text(21, 24, 34), "WORKED 1 OF 50   CONFIRMED 1 OF 50") << s.dump();
   s.enter();
   EXPECT_EQ(s.text(21, 4, 17), " -> STATION INFO.") << s.dump();
   EXPECT_FALSE(s.finished()) << s.ending();

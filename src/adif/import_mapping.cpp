@@ -1,0 +1,449 @@
+#include "adif/import_mapping.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "adif/adif_tables.h"
+#include "adif/adif_values.h"
+#include "frame/console/cp437.h"
+#include "loga/band_step.h"
+
+namespace qsopad::adif {
+
+namespace {
+
+// The fields the import reads. The APP_QSOPAD_ ones are those in which the
+// export keeps what ADIF's own field could not take: where one is given it
+// holds the stored text itself, so it wins over ADIF's field.
+// clang-format off
+enum F : int {
+  Call, QsoDate, TimeOn, Freq, Band, Mode, Submode, RstSent, RstRcvd, QslSent, QslRcvd, Name, Qth, State,
+  Address, Rig, RxPwr, TenTen, Comment, Notes, MyName, MyRig, TxPwr, MyAntenna,
+  LogNumber, KeptQsoDate, KeptTimeOn, KeptFreq, KeptBand, KeptMode, KeptQslSent, KeptQslRcvd, KeptState,
+  KeptRxPwr, KeptTxPwr, KeptTenTen, Antenna, AntennaHeight, MyAntennaHeight,
+  kFields
+};
+
+// In the order of F.
+constexpr std::string_view kNames[kFields] = {
+    "CALL", "QSO_DATE", "TIME_ON", "FREQ", "BAND", "MODE", "SUBMODE", "RST_SENT", "RST_RCVD", "QSL_SENT",
+    "QSL_RCVD", "NAME", "QTH", "STATE", "ADDRESS", "RIG", "RX_PWR", "TEN_TEN", "COMMENT", "NOTES", "MY_NAME",
+    "MY_RIG", "TX_PWR", "MY_ANTENNA", "APP_QSOPAD_LOG_NUMBER", "APP_QSOPAD_QSO_DATE", "APP_QSOPAD_TIME_ON",
+    "APP_QSOPAD_FREQ", "APP_QSOPAD_BAND", "APP_QSOPAD_MODE", "APP_QSOPAD_QSL_SENT", "APP_QSOPAD_QSL_RCVD",
+    "APP_QSOPAD_STATE", "APP_QSOPAD_RX_PWR", "APP_QSOPAD_TX_PWR", "APP_QSOPAD_TEN_TEN", "APP_QSOPAD_ANTENNA",
+    "APP_QSOPAD_ANTENNA_HEIGHT", "APP_QSOPAD_MY_ANTENNA_HEIGHT"};
+// clang-format on
+
+constexpr F kNoField = kFields;
+
+enum class Kind { Text, Number, Qsl };
+enum class Into { Contact, SetUp };
+
+// The fields that go straight into one field of a record; `kept` is the
+// APP_QSOPAD_ field that wins over `adif`.
+struct PlainRow {
+  F adif, kept;
+  Into into;
+  size_t offset, width;
+  Kind kind;
+};
+#define QSOPAD_FIELD(R, M) offsetof(R, M), sizeof(R::M)
+constexpr PlainRow kPlain[] = {
+    {Call, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, HisCall), Kind::Text},
+    {Freq, KeptFreq, Into::Contact, QSOPAD_FIELD(LogRecord, Frequency), Kind::Number},
+    {RstSent, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, HisRst), Kind::Text},
+    {RstRcvd, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, MyRst), Kind::Text},
+    {QslSent, KeptQslSent, Into::Contact, QSOPAD_FIELD(LogRecord, QslSent), Kind::Qsl},
+    {QslRcvd, KeptQslRcvd, Into::Contact, QSOPAD_FIELD(LogRecord, QslReceived), Kind::Qsl},
+    {Name, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, Name), Kind::Text},
+    {Qth, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, City), Kind::Text},
+    {State, KeptState, Into::Contact, QSOPAD_FIELD(LogRecord, State), Kind::Text},
+    {Rig, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, Transceiver), Kind::Text},
+    {RxPwr, KeptRxPwr, Into::Contact, QSOPAD_FIELD(LogRecord, Power), Kind::Number},
+    {TenTen, KeptTenTen, Into::Contact, QSOPAD_FIELD(LogRecord, TenTenNumber), Kind::Text},
+    {Antenna, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, Antenna), Kind::Text},
+    {AntennaHeight, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, AntennaHeight), Kind::Text},
+    {MyRig, kNoField, Into::SetUp, QSOPAD_FIELD(OperatingRecord, Transceiver), Kind::Text},
+    {TxPwr, KeptTxPwr, Into::SetUp, QSOPAD_FIELD(OperatingRecord, Power), Kind::Number},
+    {MyAntenna, kNoField, Into::SetUp, QSOPAD_FIELD(OperatingRecord, Antenna), Kind::Text},
+    {MyAntennaHeight, kNoField, Into::SetUp, QSOPAD_FIELD(OperatingRecord, AntennaHeight), Kind::Text},
+};
+#undef QSOPAD_FIELD
+
+// The field a name stands for, in any case; kNoField for the rest.
+F fieldNamed(std::string_view name) {
+  static const auto sorted = [] {
+    std::array<F, kFields> s{};
+    for (int i = 0; i < kFields; ++i) s[static_cast<size_t>(i)] = static_cast<F>(i);
+    std::sort(s.begin(), s.end(), [](F a, F b) { return kNames[a] < kNames[b]; });
+    return s;
+  }();
+  char buffer[32];
+  if (name.size() > sizeof buffer) return kNoField;
+  for (size_t i = 0; i < name.size(); ++i)
+    buffer[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+  const std::string_view upperName(buffer, name.size());
+  const auto it =
+      std::lower_bound(sorted.begin(), sorted.end(), upperName, [](F f, std::string_view n) { return kNames[f] < n; });
+  return it != sorted.end() && kNames[*it] == upperName ? *it : kNoField;
+}
+
+std::string_view trim(std::string_view s) {
+  auto pad = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
+  while (!s.empty() && pad(s.front())) s.remove_prefix(1);
+  while (!s.empty() && pad(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A UTF-8 sequence at `at`, its character and length; none when the bytes
+// are not one (they are then read as Latin-1, one a character).
+bool utf8At(std::string_view s, size_t at, char32_t& ch, size_t& length) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(at);
+  length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (length == 0 || at + length > s.size()) return false;
+  ch = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((b(at + i) & 0xC0) != 0x80) return false;
+    ch = (ch << 6) | (b(at + i) & 0x3F);
+  }
+  return (length != 3 || ch >= 0x800) && (length != 4 || (ch >= 0x10000 && ch <= 0x10FFFF));
+}
+
+class RecordMapper {
+ public:
+  RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes)
+      : profile_(profile), notes_(notes) {
+    for (const AdiField& f : record.fields) {
+      const F id = fieldNamed(f.name);
+      if (id == kNoField || trim(f.value).empty()) continue;
+      value_[id] = f.value;
+      has_[id] = true;
+    }
+    // A record the export wrote always has its log number: what it leaves
+    // out was blank in the log, and is not filled in from elsewhere.
+    own_ = has_[LogNumber];
+  }
+
+  std::optional<ImportedContact> run() {
+    ImportedContact out;
+    if (!dateAndTime(out.contact)) return std::nullopt;
+    for (const PlainRow& row : kPlain) plain(row, out);
+    band(out.contact);
+    mode(out.contact);
+    addressAndZip(out.contact);
+    comments(out.contact);
+    setUp(out);
+    return out;
+  }
+
+ private:
+  bool has(F f) const { return has_[f]; }
+  void note(const std::string& what) { notes_.push_back(what); }
+
+  // A value as the log keeps text: in its character set, upper case, the
+  // blanks around it gone; line ends become blanks but in ADDRESS. Made
+  // once for each field, so that a character the log cannot show is noted
+  // once.
+  const std::string& text(F f) {
+    if (made_[f]) return text_[f];
+    made_[f] = true;
+    const bool multiline = f == Address;
+    const std::string_view v = trim(value_[f]);
+    std::string& out = text_[f];
+    out.reserve(v.size());
+    int unknown = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(v[i]);
+      if (byte == '\r' || byte == '\n') {
+        if (multiline)
+          out += static_cast<char>(byte);
+        else if (out.empty() || out.back() != ' ')
+          out += ' ';
+      } else if (byte == '\t') {
+        out += ' ';
+      } else if (byte >= 0x20 && byte < 0x7F) {
+        out += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+      } else {
+        char32_t ch = byte;
+        size_t length = 1;
+        if (byte >= 0x80 && !utf8At(v, i, ch, length)) ch = byte, length = 1;
+        const auto cp = byte >= 0x80 ? cp437::fromUnicode(ch) : std::nullopt;
+        if (cp && *cp >= 0x80) {
+          out += static_cast<char>(*cp);
+        } else {
+          out += '?';
+          ++unknown;
+        }
+        i += length - 1;
+      }
+    }
+    if (unknown > 0)
+      note(std::string(kNames[f]) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
+           " the log cannot show stored as ?");
+    return out;
+  }
+
+  // The value of a field the log holds in `width` characters: a number too
+  // long loses the zeros that end its fraction before anything is cut; a
+  // cut is noted.
+  std::string fit(F f, std::string value, size_t width, Kind kind) {
+    if (kind == Kind::Number && value.size() > width && value.find('.') != std::string::npos) {
+      while (value.back() == '0') value.pop_back();
+      if (value.back() == '.') value.pop_back();
+    }
+    if (value.size() > width) {
+      note(std::string(kNames[f]) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(value) +
+           "\"");
+      value.resize(width);
+    }
+    return value;
+  }
+  static std::string shown(const std::string& v) { return v.size() > 70 ? v.substr(0, 67) + "..." : v; }
+
+  template <class R>
+  static void store(R& record, size_t offset, size_t width, const std::string& value) {
+    char* field = reinterpret_cast<char*>(&record) + offset;
+    for (size_t i = 0; i < width; ++i) field[i] = i < value.size() ? value[i] : ' ';
+  }
+
+  // Both are needed, as the log's search and listings rely on them; the
+  // two-digit years of the log hold 1969 to 2068.
+  bool dateAndTime(LogRecord& r) {
+    std::string missing;
+    for (const auto& [field, kept] : {std::pair{Call, kNoField}, {QsoDate, KeptQsoDate}, {TimeOn, KeptTimeOn}})
+      if (!has(field) && (kept == kNoField || !has(kept)))
+        missing += (missing.empty() ? "no " : ", no ") + std::string(kNames[field]);
+    if (!missing.empty()) {
+      note(missing + ": skipped");
+      return false;
+    }
+    std::string why;
+    if (has(KeptQsoDate)) {
+      setText(r.Date, fit(KeptQsoDate, text(KeptQsoDate), sizeof r.Date, Kind::Text));
+    } else if (auto d = logDate(text(QsoDate), why)) {
+      setText(r.Date, *d);
+    } else {
+      note("QSO_DATE " + why + ": skipped");
+      return false;
+    }
+    if (has(KeptTimeOn)) {
+      setText(r.UtcTime, fit(KeptTimeOn, text(KeptTimeOn), sizeof r.UtcTime, Kind::Text));
+    } else if (auto t = logTime(text(TimeOn))) {
+      setText(r.UtcTime, *t);
+    } else {
+      note("TIME_ON \"" + shown(text(TimeOn)) + "\" is not a time (HHMM or HHMMSS): skipped");
+      return false;
+    }
+    return true;
+  }
+
+  static std::string two(int v) {
+    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+  }
+  static bool digits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
+  static int number(std::string_view s) {
+    int v = 0;
+    for (char c : s) v = v * 10 + (c - '0');
+    return v;
+  }
+
+  // YYYYMMDD as the clock writes dates: 20231105 is 11-5-23.
+  static std::optional<std::string> logDate(const std::string& d, std::string& why) {
+    why = "\"" + shown(d) + "\" is not a date (YYYYMMDD)";
+    if (d.size() != 8 || !digits(d)) return std::nullopt;
+    const int year = number(d.substr(0, 4)), month = number(d.substr(4, 2)), day = number(d.substr(6, 2));
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && !leap))
+      return std::nullopt;
+    if (year < 1969 || year > 2068) {
+      why = d + " lies outside 1969-2068, the years the log's two-digit years hold";
+      return std::nullopt;
+    }
+    return two(month) + "-" + std::to_string(day) + "-" + two(year % 100);
+  }
+
+  // HHMM or HHMMSS as the clock writes times: 1432 is 14:32:00. A time the
+  // export wrote as HHMM was typed without seconds, and comes back so.
+  std::optional<std::string> logTime(const std::string& t) const {
+    if ((t.size() != 4 && t.size() != 6) || !digits(t)) return std::nullopt;
+    const int hour = number(t.substr(0, 2)), minute = number(t.substr(2, 2));
+    const int second = t.size() == 6 ? number(t.substr(4, 2)) : 0;
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    std::string out = std::to_string(hour) + ":" + two(minute);
+    if (t.size() == 6 || !own_) out += ":" + two(second);
+    return out;
+  }
+
+  void plain(const PlainRow& row, ImportedContact& out) {
+    const F from = row.kept != kNoField && has(row.kept) ? row.kept : row.adif;
+    std::string v = has(from) ? fit(from, text(from), row.width, row.kind) : std::string();
+    // "D" in QSL received marks a deleted entry; a QSL status never does.
+    if (row.kind == Kind::Qsl && row.adif == QslRcvd && v == "D") {
+      note(std::string(kNames[from]) + " \"D\" would mark the contact deleted: left blank");
+      v.clear();
+    }
+    if (row.into == Into::Contact)
+      store(out.contact, row.offset, row.width, v);
+    else
+      store(out.setup, row.offset, row.width, v);
+  }
+
+  // BAND by the export's band table read backwards; without BAND, the band
+  // step's own table gives it from the frequency, as for a typed contact.
+  void band(LogRecord& r) {
+    std::string code;
+    if (has(KeptBand)) {
+      code = fit(KeptBand, text(KeptBand), sizeof r.Band, Kind::Text);
+    } else if (has(Band)) {
+      const std::string name = text(Band);
+      if (const AdifBand* b = findBand(name)) {
+        code = logCodeOf(*b);
+        if (code.empty())
+          note("BAND " + std::string(b->name) + " has no band code in the log: left blank");
+        else if (code == "UHF" && !isUhfBand(*b))
+          note("BAND " + std::string(b->name) + " stored as UHF, the log's highest band");
+      } else {
+        note("BAND \"" + shown(name) + "\" is not an ADIF band: left blank");
+      }
+    } else if (!own_ && has(Freq)) {
+      if (const BandRow* row = bandFor(frequencyValue(text(Freq)))) code = row->code;
+    }
+    setText(r.Band, code);
+  }
+
+  // MODE and SUBMODE to the three characters that the export files under
+  // the same pair; a pair no three characters stand for keeps its mode
+  // where the log has a form for it, and is cut otherwise.
+  void mode(LogRecord& r) {
+    std::string typed;
+    if (has(KeptMode)) {
+      typed = fit(KeptMode, text(KeptMode), sizeof r.Mode, Kind::Text);
+    } else if (has(Mode) || has(Submode)) {
+      const std::string mode = has(Mode) ? text(Mode) : std::string(),
+                        sub = has(Submode) ? text(Submode) : std::string();
+      const ModeRow* row = findModeOf(mode, sub);
+      const std::string pair = "MODE " + (mode.empty() ? "-" : mode) + (sub.empty() ? "" : " SUBMODE " + sub);
+      if (row) {
+        typed = row->typed;
+      } else if (const ModeRow* ofMode = sub.empty() || mode.empty() ? nullptr : findModeOf(mode, "")) {
+        typed = ofMode->typed;
+        note(pair + " stored as " + typed + ": the submode has no form in the log");
+      } else {
+        typed = sub.empty() ? mode : sub;
+        if (typed.size() > sizeof r.Mode) {
+          note(pair + " cut to " + typed.substr(0, sizeof r.Mode));
+          typed.resize(sizeof r.Mode);
+        }
+      }
+    }
+    setText(r.Mode, typed);
+  }
+
+  // ADDRESS as the export writes it: the street, then a line of the city,
+  // the state and the zip. Given the city (QTH) and the state, the zip is
+  // what the last line holds after them; the lines before it are the street.
+  void addressAndZip(LogRecord& r) {
+    if (!has(Address)) {
+      setText(r.Address, "");
+      setText(r.Zip, "");
+      return;
+    }
+    const std::string& all = text(Address);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at <= all.size();) {
+      size_t end = all.find_first_of("\r\n", at);
+      if (end == std::string::npos) end = all.size();
+      if (const std::string_view line = trim(std::string_view(all).substr(at, end - at)); !line.empty())
+        lines.emplace_back(line);
+      at = end + 1;
+    }
+    const std::string city = has(Qth) ? text(Qth) : std::string();
+    const F stateField = has(KeptState) ? KeptState : State;
+    const std::string state = has(stateField) ? text(stateField) : std::string();
+    std::string zip;
+    bool lastIsCity = false;
+    if (!lines.empty()) {
+      const std::string& last = lines.back();
+      const std::string alone = city + (!city.empty() && !state.empty() ? ", " : "") + state;
+      const std::string before = city + (city.empty() ? "" : ", ") + state + (state.empty() ? "" : " ");
+      if (!alone.empty() && last == alone) {
+        lastIsCity = true;
+      } else if (last.size() > before.size() && last.compare(0, before.size(), before) == 0) {
+        // Without city and state a last line is a zip only below a street,
+        // and only as long as a zip can be.
+        lastIsCity = !before.empty() || (lines.size() > 1 && last.size() <= sizeof r.Zip);
+        if (lastIsCity) zip = last.substr(before.size());
+      }
+    }
+    if (lastIsCity) lines.pop_back();
+    std::string street;
+    for (const std::string& line : lines) street += (street.empty() ? "" : ", ") + line;
+    setText(r.Address, fit(Address, street, sizeof r.Address, Kind::Text));
+    if (zip.size() > sizeof r.Zip) {
+      note("the zip in ADDRESS cut to its first " + std::to_string(sizeof r.Zip) + " characters: \"" + zip + "\"");
+      zip.resize(sizeof r.Zip);
+    }
+    setText(r.Zip, zip);
+  }
+
+  void comments(LogRecord& r) {
+    const F from = has(Comment) ? Comment : Notes;
+    setText(r.Comments, has(from) ? fit(from, text(from), sizeof r.Comments, Kind::Text) : std::string());
+  }
+
+  // The set-up as the band step would make it for this contact, from the
+  // record's own station fields; the profile's owner is the operator where
+  // another program's record names none.
+  void setUp(ImportedContact& out) {
+    OperatingRecord& s = out.setup;
+    if (has(MyName))
+      setText(s.Operator, fit(MyName, text(MyName), sizeof s.Operator, Kind::Text));
+    else if (!own_)
+      setText(s.Operator, std::string(trim(getText(profile_.OwnerName))));
+    else
+      setText(s.Operator, "");
+    s.Frequency = out.contact.Frequency;
+    s.Band = out.contact.Band;
+  }
+
+  const StationRecord& profile_;
+  std::vector<std::string>& notes_;
+  std::array<std::string_view, kFields> value_{};
+  std::array<bool, kFields> has_{};
+  std::array<std::string, kFields> text_{};
+  std::array<bool, kFields> made_{};
+  bool own_ = false;
+};
+
+}  // namespace
+
+std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
+                                            std::vector<std::string>& notes) {
+  return RecordMapper(record, profile, notes).run();
+}
+
+std::string duplicateKey(const LogRecord& r) {
+  auto field = [](const auto& f) { return upper(trim(std::string_view(f.data(), f.size()))); };
+  const std::string date = field(r.Date), time = field(r.UtcTime);
+  std::string key = field(r.HisCall);
+  key += '\x1f';
+  key += adifDate(date).value_or(date);
+  key += '\x1f';
+  if (auto t = adifTime(time))
+    key += t->size() == 4 ? *t + "00" : *t;
+  else
+    key += time;
+  key += '\x1f';
+  key += field(r.Band);
+  key += '\x1f';
+  key += field(r.Mode);
+  return key;
+}
+
+}  // namespace qsopad::adif

@@ -1,0 +1,33 @@
+// One ADI record as a contact of the log and the station set-up it was
+// made with: the export's mapping read backwards, so that a contact QSOPAD
+// exported comes back as it was, and any other program's contact is stored
+// as if typed (upper case, cut to the field widths, with a note for every
+// value that does not fit).
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "adif/import_reader.h"
+#include "frame/records.h"
+
+namespace qsopad::adif {
+
+struct ImportedContact {
+  LogRecord contact{};  // OperatingRecordNumber is left for the caller
+  OperatingRecord setup{};
+};
+
+// The contact of a record, or none when the record lacks CALL, QSO_DATE or
+// TIME_ON or its date or time cannot be stored; `notes` gets one line for
+// each value cut or changed, and the reason a record is skipped. `profile`
+// gives the operator of a record without MY_NAME.
+std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
+                                            std::vector<std::string>& notes);
+
+// What makes two contacts the same one: call, date, time, band and mode,
+// the date and time compared by what they mean (06-5-89 is 6/05/89, 9:05 is
+// 9:05:00).
+std::string duplicateKey(const LogRecord& contact);
+
+}  // namespace qsopad::adif
