@@ -41,7 +41,8 @@ std::string followLinks(std::string path) {
 std::string keptFileNamed(const std::string& printerFile, const std::vector<KeptFile>& kept) {
   if (printerFile.empty()) return {};
   const std::string path = followLinks(printerFile);
-  struct stat target {}, targetDir {};
+  struct stat target {
+  }, targetDir{};
   const bool exists = ::stat(path.c_str(), &target) == 0;
   const bool dirExists = ::stat(dirOf(path).c_str(), &targetDir) == 0;
   const std::string name = nameOf(path);

@@ -1,12 +1,11 @@
 // The real program in a terminal with a printer that is trouble: a print
 // command that never ends, and a printer that names the log itself.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "support/log_fixture.h"
 #include "support/tmux.h"

@@ -1,6 +1,7 @@
 // F9 through the whole program when the printer is trouble: a print command
 // that does not end, a printer that names one of the data files, a reason
 // too long for one row.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "frame/console/devices/host_printer.h"
 #include "print/printer_guard.h"
@@ -197,10 +196,14 @@ TEST_F(PrintTrouble, APrinterThatIsADataFileIsRefused) {
     std::string destination;  // relative to the base directory
     std::string file;         // the data file it is
   } cases[] = {
-      {"LOGS/Loga.dat", "Loga.dat"},        {"LOGS/LOGA.DAT", "Loga.dat"},
-      {"LOGS/loga.Dat", "Loga.dat"},        {"LOGS/../LOGS/DataSet.dat", "DataSet.dat"},
-      {"LOGS/scrdat.dat", "ScrDat.dat"},    {"defalt.drv", "DEFALT.DRV"},
-      {"lp.prn", "Loga.dat"},               {"copy.prn", "ScrDat.dat"},
+      {"LOGS/Loga.dat", "Loga.dat"},
+      {"LOGS/LOGA.DAT", "Loga.dat"},
+      {"LOGS/loga.Dat", "Loga.dat"},
+      {"LOGS/../LOGS/DataSet.dat", "DataSet.dat"},
+      {"LOGS/scrdat.dat", "ScrDat.dat"},
+      {"defalt.drv", "DEFALT.DRV"},
+      {"lp.prn", "Loga.dat"},
+      {"copy.prn", "ScrDat.dat"},
   };
   const std::string before[] = {s.file("LOGS/Loga.dat"), s.file("LOGS/ScrDat.dat"), s.file("LOGS/DataSet.dat"),
                                 s.file("DEFALT.DRV")};
@@ -209,8 +212,8 @@ TEST_F(PrintTrouble, APrinterThatIsADataFileIsRefused) {
     s.device().hostPrinter = &host;
     printBrief();
     EXPECT_EQ(s.text(22, 31, 19), ">> PRINTER ERROR <<") << c.destination << "\n" << s.dump();
-    EXPECT_EQ(reason(), "THE PRINTER " + (base / c.destination).string() + " IS THE DATA FILE " + c.file +
-                            ": NOTHING PRINTED");
+    EXPECT_EQ(reason(),
+              "THE PRINTER " + (base / c.destination).string() + " IS THE DATA FILE " + c.file + ": NOTHING PRINTED");
     s.enter();
     EXPECT_TRUE(onLogScreen()) << s.dump();
     s.device().hostPrinter = nullptr;
@@ -241,18 +244,22 @@ TEST(PrinterGuard, DataFilesAreKnownByAnyPath) {
   std::filesystem::create_symlink("LOGS", d / "link-to-logs");
   std::filesystem::create_symlink(d / "LOGS" / "NotYet.dat", d / "dangling");
   std::filesystem::create_symlink("dangling", d / "chain");
-  const std::vector<KeptFile> kept = {{(d / "LOGS").string(), "Loga.dat"},
-                                      {(d / "LOGS").string(), "NotYet.dat"},
-                                      {d.string(), "DEFALT.DRV"}};
+  const std::vector<KeptFile> kept = {
+      {(d / "LOGS").string(), "Loga.dat"}, {(d / "LOGS").string(), "NotYet.dat"}, {d.string(), "DEFALT.DRV"}};
   const struct {
     std::string path;
     std::string is;
   } cases[] = {
-      {"LOGS/Loga.dat", "Loga.dat"},       {"LOGS/LOGA.DAT", "Loga.dat"},
-      {"link-to-logs/loga.dat", "Loga.dat"}, {"LOGS/./Loga.dat", "Loga.dat"},
-      {"LOGS/notyet.DAT", "NotYet.dat"},  {"chain", "NotYet.dat"},
-      {"DEFALT.drv", "DEFALT.DRV"},        {"LOGS/other/Loga.dat", ""},
-      {"LOGS/Loga.dat.bak", ""},          {"LPT1.PRN", ""},
+      {"LOGS/Loga.dat", "Loga.dat"},
+      {"LOGS/LOGA.DAT", "Loga.dat"},
+      {"link-to-logs/loga.dat", "Loga.dat"},
+      {"LOGS/./Loga.dat", "Loga.dat"},
+      {"LOGS/notyet.DAT", "NotYet.dat"},
+      {"chain", "NotYet.dat"},
+      {"DEFALT.drv", "DEFALT.DRV"},
+      {"LOGS/other/Loga.dat", ""},
+      {"LOGS/Loga.dat.bak", ""},
+      {"LPT1.PRN", ""},
       {"missing/Loga.dat", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(keptFileNamed((d / c.path).string(), kept), c.is) << c.path;

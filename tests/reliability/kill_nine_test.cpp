@@ -2,6 +2,7 @@
 // random moment, or the moment "-- ENTERED INTO LOG --" shows. After each
 // kill every contact the screen announced is on the disk, every file is
 // whole records, and the next start is a normal one.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
@@ -9,8 +10,6 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "loga/logbook_fixture.h"
 #include "support/tmux.h"
@@ -43,12 +42,12 @@ std::string checkFiles(const fs::path& logs, const std::vector<std::string>& cal
   const struct {
     const char* name;
     size_t length;
-  } files[] = {{"DataSet.dat", sizeof(StationRecord)},
-               {"ScrDat.dat", sizeof(OperatingRecord)},
-               {"Loga.dat", sizeof(LogRecord)}};
+  } files[] = {
+      {"DataSet.dat", sizeof(StationRecord)}, {"ScrDat.dat", sizeof(OperatingRecord)}, {"Loga.dat", sizeof(LogRecord)}};
   for (const auto& f : files) {
     const auto size = fs::file_size(logs / f.name);
-    if (size % f.length != 0) return std::string(f.name) + " holds " + std::to_string(size) + " bytes: a partial record";
+    if (size % f.length != 0)
+      return std::string(f.name) + " holds " + std::to_string(size) + " bytes: a partial record";
   }
   if (fs::file_size(logs / "DataSet.dat") != sizeof(StationRecord)) return "DataSet.dat is not the one profile";
   if (fs::file_size(logs.parent_path() / "DEFALT.DRV") != sizeof(DriveRecord)) return "DEFALT.DRV changed size";
@@ -65,7 +64,8 @@ std::string checkFiles(const fs::path& logs, const std::vector<std::string>& cal
     std::string call = getText(r.HisCall);
     call.erase(call.find_last_not_of(' ') + 1);
     while (next < calls.size() && calls[next] != call) ++next;
-    if (next == calls.size()) return "contact " + std::to_string(n) + " is " + call + ", a call not typed in this order";
+    if (next == calls.size())
+      return "contact " + std::to_string(n) + " is " + call + ", a call not typed in this order";
     ++next;
     if (r.OperatingRecordNumber.get() < 0 || r.OperatingRecordNumber.get() > setUps)
       return "contact " + std::to_string(n) + " names set-up " + std::to_string(r.OperatingRecordNumber.get()) +

@@ -40,9 +40,9 @@ std::string nameOf(const Item& item) {
   const std::string& k = item.key;
   if (const int f = keys::functionNumber(k)) return "F" + std::to_string(f);
   static const std::map<std::string, std::string> named = {
-      {keys::extended(keys::kScanUp), "Up"},    {keys::extended(keys::kScanDown), "Down"},
-      {keys::extended(keys::kScanPgDn), "PgDn"}, {keys::extended(keys::kScanAltS), "AltS"},
-      {std::string(1, keys::kEnter), "Enter"},  {std::string(1, keys::kEsc), "Esc"},
+      {keys::extended(keys::kScanUp), "Up"},           {keys::extended(keys::kScanDown), "Down"},
+      {keys::extended(keys::kScanPgDn), "PgDn"},       {keys::extended(keys::kScanAltS), "AltS"},
+      {std::string(1, keys::kEnter), "Enter"},         {std::string(1, keys::kEsc), "Esc"},
       {std::string(1, keys::kBackspace), "Backspace"}, {std::string(1, keys::kCtrlC), "CtrlC"},
       {std::string(1, keys::kCtrlS), "CtrlS"},
   };
@@ -89,21 +89,36 @@ class KeyMaker {
     if (atLogScreen) weights[4] *= 4;
     std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
     switch (pick(rng_)) {
-      case 0: return {enter()};
-      case 1: return line(word(1 + below(8)));
-      case 2: return line(number());
-      case 3: return line(std::string(1, static_cast<char>('0' + below(10))) + (chance(10) ? "X" : ""));
-      case 4: return {logScreenKey()};
-      case 5: return {{{}, 1000 + below(700)}, {keys::function(1 + below(10))}};
-      case 6: return {{{}, 20 + below(500)}};
-      case 7: return line(text(60 + below(240)));
-      case 8: return line(word(below(6)) + "," + word(below(6)) + (chance(2) ? "," + word(2) : ""));
-      case 9: return {altKey()};
-      case 10: return {{chance(3) ? std::string(1, keys::kEsc) : std::string(1, keys::kBackspace)}};
-      case 11: return line(chance(2) ? (chance(2) ? "y" : "Y") : (chance(2) ? "n" : "N"));
-      case 12: return {{std::string(1, keys::kCtrlC)}};
-      case 13: return {{keys::extended(static_cast<int>(std::array<int, 6>{71, 73, 75, 77, 79, 133}[below(6)]))}};
-      default: return line(chance(2) ? "C:\\LOGS\\" : std::string("C:\\FUZZ") + static_cast<char>('A' + below(3)) + "\\");
+      case 0:
+        return {enter()};
+      case 1:
+        return line(word(1 + below(8)));
+      case 2:
+        return line(number());
+      case 3:
+        return line(std::string(1, static_cast<char>('0' + below(10))) + (chance(10) ? "X" : ""));
+      case 4:
+        return {logScreenKey()};
+      case 5:
+        return {{{}, 1000 + below(700)}, {keys::function(1 + below(10))}};
+      case 6:
+        return {{{}, 20 + below(500)}};
+      case 7:
+        return line(text(60 + below(240)));
+      case 8:
+        return line(word(below(6)) + "," + word(below(6)) + (chance(2) ? "," + word(2) : ""));
+      case 9:
+        return {altKey()};
+      case 10:
+        return {{chance(3) ? std::string(1, keys::kEsc) : std::string(1, keys::kBackspace)}};
+      case 11:
+        return line(chance(2) ? (chance(2) ? "y" : "Y") : (chance(2) ? "n" : "N"));
+      case 12:
+        return {{std::string(1, keys::kCtrlC)}};
+      case 13:
+        return {{keys::extended(static_cast<int>(std::array<int, 6>{71, 73, 75, 77, 79, 133}[below(6)]))}};
+      default:
+        return line(chance(2) ? "C:\\LOGS\\" : std::string("C:\\FUZZ") + static_cast<char>('A' + below(3)) + "\\");
     }
   }
 
@@ -143,12 +158,19 @@ class KeyMaker {
 
   std::string number() {
     switch (below(6)) {
-      case 0: return std::to_string(below(30)) + "." + std::to_string(below(1000));  // a frequency
-      case 1: return std::array<const char*, 8>{"1.8", "3.5", "7.040", "14.205", "21.3", "28.5", "50.1", "146.52"}[below(8)];
-      case 2: return std::to_string(below(24)) + ":" + std::to_string(below(60)) + ":" + std::to_string(below(60));
-      case 3: return std::to_string(1 + below(12)) + "-" + std::to_string(1 + below(31)) + "-19" + std::to_string(80 + below(20));
-      case 4: return std::to_string(below(40000) - 5000);  // log numbers, in and out of range
-      default: return std::to_string(below(10));
+      case 0:
+        return std::to_string(below(30)) + "." + std::to_string(below(1000));  // a frequency
+      case 1:
+        return std::array<const char*, 8>{"1.8", "3.5", "7.040", "14.205", "21.3", "28.5", "50.1", "146.52"}[below(8)];
+      case 2:
+        return std::to_string(below(24)) + ":" + std::to_string(below(60)) + ":" + std::to_string(below(60));
+      case 3:
+        return std::to_string(1 + below(12)) + "-" + std::to_string(1 + below(31)) + "-19" +
+               std::to_string(80 + below(20));
+      case 4:
+        return std::to_string(below(40000) - 5000);  // log numbers, in and out of range
+      default:
+        return std::to_string(below(10));
     }
   }
 
@@ -220,18 +242,11 @@ class Checker {
       if (len == sizeof(LogRecord)) logs[key] = path;
       if (len == sizeof(OperatingRecord)) setUps[key] = path;
     }
-    // After a new drive setting the log screen goes on with the log that is
-    // open, under the old data path, until its next contact is stored, while
-    // that contact's set-up goes to the ScrDat.dat of the new one: so as the
-    // program is described, one contact may name a set-up of another data
-    // directory of the run. With one data directory the check is exact.
-    int anySetUpCount = 0;
-    for (const auto& [key, path] : setUps)
-      anySetUpCount = std::max(anySetUpCount, static_cast<int>(fileSize(path) / sizeof(OperatingRecord)));
+    // Each log against the set-ups beside it (a drive setting moves the log
+    // with its set-ups).
     for (const auto& [key, logPath] : logs) {
       auto s = setUps.find(key);
-      const int own = s == setUps.end() ? 0 : static_cast<int>(fileSize(s->second) / sizeof(OperatingRecord));
-      const int setUpCount = logs.size() > 1 || setUps.size() > 1 ? std::max(own, anySetUpCount) : own;
+      const int setUpCount = s == setUps.end() ? 0 : static_cast<int>(fileSize(s->second) / sizeof(OperatingRecord));
       if (std::string e = checkLog(logPath, setUpCount); !e.empty()) return e;
     }
     return {};
@@ -249,7 +264,8 @@ class Checker {
     if (s.row() < 1 || s.row() > Screen::kRows || s.col() < 1 || s.col() > Screen::kCols + 1)
       return "cursor at " + std::to_string(s.row()) + "," + std::to_string(s.col());
     for (int r = 1; r <= Screen::kRows; ++r) {
-      if (s.rowText(r).size() != static_cast<size_t>(Screen::kCols)) return "row " + std::to_string(r) + " is not 80 wide";
+      if (s.rowText(r).size() != static_cast<size_t>(Screen::kCols))
+        return "row " + std::to_string(r) + " is not 80 wide";
       for (int c = 1; c <= Screen::kCols; ++c)
         if (s.at(r, c).fg > 31 || s.at(r, c).bg > 15)
           return "cell " + std::to_string(r) + "," + std::to_string(c) + " has colours " +

@@ -14,10 +14,10 @@ namespace qsopad::test {
 
 struct RandomKeysResult {
   uint64_t seed = 0;
-  long keys = 0;     // keys played
-  long steps = 0;    // times the program waited and the files were checked
-  int starts = 0;    // runs of the program, the first one included
-  int contacts = 0;  // contacts in the log at the end
+  long keys = 0;        // keys played
+  long steps = 0;       // times the program waited and the files were checked
+  int starts = 0;       // runs of the program, the first one included
+  int contacts = 0;     // contacts in the log at the end
   std::string failure;  // empty when every check held
 };
 

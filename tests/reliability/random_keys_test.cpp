@@ -2,12 +2,12 @@
 // run; `make fuzz SEEDS=... KEYS=...` runs as many as asked.
 #include "reliability/random_keys.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
-
-#include <gtest/gtest.h>
 
 namespace qsopad::test {
 

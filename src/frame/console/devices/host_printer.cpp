@@ -197,8 +197,8 @@ void HostPrinter::runCommand() {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setpgroup(&attr, 0);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-  std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"),
-                             const_cast<char*>(command_.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command_.c_str()),
+                             nullptr};
   pid_t pid = 0;
   const int rc = in < 0 ? inErr : posix_spawn(&pid, "/bin/sh", &fa, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
@@ -237,9 +237,9 @@ void HostPrinter::commandEnded(int status) {
     return;
   }
   if (why.empty())
-    why = status < 0              ? "LOST SIGHT OF IT"
-          : WIFSIGNALED(status)   ? "STOPPED BY A SIGNAL"
-                                  : "EXIT STATUS " + std::to_string(WEXITSTATUS(status));
+    why = status < 0            ? "LOST SIGHT OF IT"
+          : WIFSIGNALED(status) ? "STOPPED BY A SIGNAL"
+                                : "EXIT STATUS " + std::to_string(WEXITSTATUS(status));
   throw PrinterError("PRINT COMMAND FAILED: " + command_ + ": " + why + " - LISTING KEPT IN " + path_);
 }
 

@@ -20,9 +20,9 @@ class ScriptPrinter : public PrinterPort {
   void printLine(const std::string& line) override;
   void close() override;
 
-  std::vector<std::string> lines;  // every line printed, in order
-  int listings = 0;                // completed open..close runs
-  bool failOpen = false;           // the printer is not ready
+  std::vector<std::string> lines;              // every line printed, in order
+  int listings = 0;                            // completed open..close runs
+  bool failOpen = false;                       // the printer is not ready
   std::string failText = "PRINTER NOT READY";  // what it says then
   bool isOpen = false;
 

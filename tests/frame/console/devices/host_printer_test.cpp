@@ -1,5 +1,7 @@
 #include "frame/console/devices/host_printer.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +10,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "support/scenario.h"
 
@@ -187,8 +186,7 @@ TEST(HostPrinter, ACommandLeftThatPrintsTakesItsListingAlong) {
   const auto go = dir.path() / "go";
   const auto out = dir.path() / "out.txt";
   // Waits for the test's word, then prints.
-  HostPrinter printer("|while [ ! -e '" + go.string() + "' ]; do sleep 0.01; done; cat > '" + out.string() + "'",
-                      ".");
+  HostPrinter printer("|while [ ! -e '" + go.string() + "' ]; do sleep 0.01; done; cat > '" + out.string() + "'", ".");
   printer.open();
   printer.printLine("LATE");
   printer.close();
