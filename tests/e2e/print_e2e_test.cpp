@@ -24,7 +24,8 @@ void writeStation(const TempDir& dir) {
 
 // From the start to "<<< PRINTING >>>" of a brief listing of both contacts.
 void startAndPrint(TmuxSession& t, const TempDir& dir, const std::string& printer) {
-  t.start("QSOPAD_PRINTER='" + printer + "' " + QSOPAD_BINARY, dir.str());
+  // Kept listings go to the test's directory, removed with it.
+  t.start("TMPDIR=" + dir.str() + " QSOPAD_PRINTER='" + printer + "' " + QSOPAD_BINARY, dir.str());
   ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
   t.press("Enter");
   ASSERT_TRUE(t.waitFor("DISK ENTRIES >  2")) << t.capture();
@@ -97,6 +98,9 @@ TEST(PrintEndToEnd, ASignalEndsTheProgramWhileThePrintCommandHangs) {
   // The command was left to finish on its own.
   EXPECT_EQ(kill(command, 0), 0);
   kill(command, SIGKILL);
+  // Neither the listing nor the command's error file is left behind.
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().rfind("qsopad-print", 0), std::string::npos) << e.path();
 }
 
 TEST(PrintEndToEnd, APrinterNamingTheLogIsRefused) {

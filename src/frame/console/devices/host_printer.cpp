@@ -84,6 +84,7 @@ HostPrinter::~HostPrinter() {
   if (pid_ > 0) {
     reapLater(pid_, path_, errPath_, false);
     unlink(path_.c_str());
+    if (!errPath_.empty()) unlink(errPath_.c_str());
   }
 }
 

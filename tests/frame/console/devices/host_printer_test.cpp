@@ -213,6 +213,8 @@ TEST(HostPrinter, TheProgramEndingWhileACommandPrintsLeavesNoZombie) {
     pid = pidFrom(pidFile);
   }
   unsetenv("TMPDIR");
+  // Nobody is left to be told of a spooled listing: none stays behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   ASSERT_GT(pid, 0);
   EXPECT_EQ(kill(pid, 0), 0);
   kill(pid, SIGKILL);
