@@ -4,10 +4,33 @@
 
 #include "frame/record_reader.h"
 #include "print/listings.h"
+#include "print/printer_guard.h"
 #include "sort/entry_set_up.h"
 #include "sort/log_range.h"
 
 namespace qsopad {
+
+int64_t printCommandWaitMs = kPrintCommandWaitMs;
+
+std::vector<std::string> breakAtBlanks(const std::string& text, size_t width, size_t rows) {
+  std::vector<std::string> out;
+  size_t at = text.find_first_not_of(' ');
+  while (at != std::string::npos && out.size() < rows) {
+    size_t end = at + width;
+    if (end >= text.size()) {
+      end = text.size();
+    } else if (text[end] != ' ') {
+      // Back to the blank before the word that would be cut, if there is one.
+      const size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > at) end = blank;
+    }
+    std::string row = text.substr(at, end - at);
+    row.erase(row.find_last_not_of(' ') + 1);
+    out.push_back(row);
+    at = text.find_first_not_of(' ', end);
+  }
+  return out;
+}
 
 namespace {
 
@@ -39,10 +62,35 @@ void printerTrouble(Program& p, const std::string& why) {
   noticePanel(p);
   const std::string title = ">> PRINTER ERROR <<";
   p.at(22, static_cast<int>(80 - title.size()) / 2 + 1, title);
-  // A long reason runs on into row 24; the prompt keeps row 25.
-  const std::string text = why.substr(0, 160);
-  p.at(23, text.size() < 80 ? static_cast<int>(80 - text.size()) / 2 + 1 : 1, text);
+  // A long reason runs on into row 24, broken between words (a file name
+  // stays whole); the prompt keeps row 25.
+  int row = 23;
+  for (const std::string& text : breakAtBlanks(why, 80, 2))
+    p.at(row++, text.size() < 80 ? static_cast<int>(80 - text.size()) / 2 + 1 : 1, text);
   p.enterToContinue();
+}
+
+// A print command can take its time, or hang (a spooler that does not
+// answer): the operator may stop it with Ctrl+C, and after
+// printCommandWaitMs the log screen comes back while it goes on alone.
+void awaitPrintCommand(Program& p) {
+  constexpr int64_t kSliceMs = 20, kHintAfterMs = 1000;
+  PrinterPort& port = p.con.device().printer();
+  Device& device = p.con.device();
+  const int64_t start = device.monotonicMs();
+  bool hinted = false;
+  while (port.busy()) {
+    const int64_t waited = device.monotonicMs() - start;
+    if (waited >= printCommandWaitMs)
+      throw PrinterError("NO WORD FROM THE PRINT COMMAND IN " + std::to_string(printCommandWaitMs / 1000) +
+                         " S: " + port.leave(false));
+    if (!hinted && waited >= kHintAfterMs) {
+      p.at(24, 17, "WAITING FOR THE PRINT COMMAND. CTRL+C STOPS IT.");
+      hinted = true;
+    }
+    if (p.con.breakWhileWaiting(std::min(kSliceMs, printCommandWaitMs - waited)))
+      throw PrinterError("PRINTING STOPPED: " + port.leave(true));
+  }
 }
 
 // The entries of the range that are not deleted, each line sent as it is made.
@@ -85,6 +133,7 @@ bool logEntries(Program& p) {
 
   p.con.cls();
   p.at(23, 30, "<<< PRINTING >>>");
+  refuseDataFilePrinter(p);
   p.con.printerOpen();
   if (what == '1')
     printListing(p, form == '1');
@@ -103,6 +152,7 @@ void finish(Program& p, bool entriesBranch, std::string& trouble) {
   p.scrDat.close();
   try {
     p.con.printerClose();
+    awaitPrintCommand(p);
   } catch (const PrinterError& e) {
     if (trouble.empty()) trouble = e.what();
   }

@@ -56,6 +56,8 @@ void TmuxSession::sendKeys(const std::string& keys, bool literal) {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
+void TmuxSession::sendKeysNow(const std::string& keys) { tmux("send-keys " + keys); }
+
 std::string TmuxSession::capture(bool withColours) const {
   return tmux(std::string("capture-pane -p ") + (withColours ? "-e " : ""));
 }

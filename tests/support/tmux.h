@@ -17,6 +17,8 @@ class TmuxSession {
   // Keys as tmux send-keys names them ("Enter", "F1", "C-s", "M-s", "Escape")
   // or literal text with `literal`.
   void sendKeys(const std::string& keys, bool literal = false);
+  // The same without the pause after it, for tests that time the keys.
+  void sendKeysNow(const std::string& keys);
   // Text typed as it stands.
   void type(const std::string& text) { sendKeys(text, true); }
   // One key by its tmux name.

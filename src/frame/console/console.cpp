@@ -248,6 +248,24 @@ void Console::printerOpen() {
 void Console::printerLine(const std::string& line) { device_.printer().printLine(line); step(); }
 void Console::printerClose() { device_.printer().close(); step(); }
 
+bool Console::breakWhileWaiting(int64_t ms) {
+  const std::string ctrlC(1, keys::kCtrlC);
+  checkSignal();
+  pollKeys();
+  const auto typed = std::find(typeAhead_.begin(), typeAhead_.end(), ctrlC);
+  if (typed != typeAhead_.end()) {
+    typeAhead_.erase(typed);
+    return true;
+  }
+  present(false);
+  const auto key = device_.readKey(device_.monotonicMs() + ms);
+  checkSignal();
+  if (!key) return false;
+  if (*key == ctrlC) return true;
+  if (!catchTrapKey(*key)) typeAhead_.push_back(*key);
+  return false;
+}
+
 // ---- clock --------------------------------------------------------------
 
 namespace {

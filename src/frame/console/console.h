@@ -77,6 +77,10 @@ class Console {
   void printerOpen();
   void printerLine(const std::string& line);
   void printerClose();
+  // Holds still up to `ms` while something outside the program works (a
+  // print command): true when the operator typed Ctrl+C, which is taken;
+  // other keys wait their turn. A signal ends the program as anywhere.
+  bool breakWhileWaiting(int64_t ms);
 
   // The system clock as "MM-DD-YYYY" and "HH:MM:SS", and setting it. The
   // host's clock is never changed: the console keeps an adjustment.

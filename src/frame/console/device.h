@@ -29,6 +29,18 @@ class PrinterPort {
   virtual void open() = 0;                            // throws PrinterError
   virtual void printLine(const std::string& line) = 0;  // throws PrinterError
   virtual void close() = 0;                           // throws PrinterError
+
+  // The host file the lines go to; "" when they go to a command.
+  virtual std::string file() const { return {}; }
+  // After close: true while a command that took the listing still works on
+  // it. Throws PrinterError once that command has ended in failure.
+  virtual bool busy() { return false; }
+  // Stops waiting for that command: `stop` ends it, otherwise it is left to
+  // finish on its own. Says what became of the listing.
+  virtual std::string leave(bool stop) {
+    (void)stop;
+    return {};
+  }
 };
 
 class Device {

@@ -1,6 +1,8 @@
 // The printer of the host: a file, or a command that takes the listing on
 // its standard input (QSOPAD_PRINTER, "|lp" for example). Default LPT1.PRN.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 
@@ -16,12 +18,19 @@ class HostPrinter : public PrinterPort {
 
   void open() override;
   void printLine(const std::string& line) override;
-  // A file is flushed to the disk; a spooled listing goes to the command,
-  // unless nothing was printed or a line could not be written.
+  // A file is flushed to the disk; a spooled listing is handed to the
+  // command, unless nothing was printed or a line could not be written.
+  // The command is started, not waited for: see busy().
   void close() override;
+
+  std::string file() const override;
+  bool busy() override;
+  std::string leave(bool stop) override;
 
  private:
   void runCommand();
+  // The command has ended with `status`: the spool goes, or the failure is told.
+  void commandEnded(int status);
 
   std::string destination_;
   std::string baseDir_;
@@ -30,6 +39,10 @@ class HostPrinter : public PrinterPort {
   FILE* file_ = nullptr;
   long lines_ = 0;       // lines of this listing
   bool failed_ = false;  // a line of this listing could not be written
+
+  // The command at work on the last listing, until it ends or is left.
+  pid_t pid_ = 0;
+  std::string errPath_;  // where its standard error goes
 };
 
 }  // namespace qsopad

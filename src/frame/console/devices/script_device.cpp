@@ -5,7 +5,7 @@
 namespace qsopad {
 
 void ScriptPrinter::open() {
-  if (failOpen) throw PrinterError("PRINTER NOT READY");
+  if (failOpen) throw PrinterError(failText);
   isOpen = true;
 }
 void ScriptPrinter::printLine(const std::string& line) {
@@ -15,6 +15,14 @@ void ScriptPrinter::printLine(const std::string& line) {
 void ScriptPrinter::close() {
   if (isOpen) ++listings;
   isOpen = false;
+}
+std::string ScriptPrinter::leave(bool stop) {
+  ++left;
+  if (stop) {
+    ++stopped;
+    commandRunning = false;
+  }
+  return stop ? "COMMAND ENDED" : "LEFT TO FINISH";
 }
 
 ScriptDevice::ScriptDevice(WallTime start) { setWallClock(start); }

@@ -20,10 +20,19 @@ class ScriptPrinter : public PrinterPort {
   void printLine(const std::string& line) override;
   void close() override;
 
-  std::vector<std::string> lines;  // every line printed, in order
-  int listings = 0;                // completed open..close runs
-  bool failOpen = false;           // the printer is not ready
+  std::vector<std::string> lines;              // every line printed, in order
+  int listings = 0;                            // completed open..close runs
+  bool failOpen = false;                       // the printer is not ready
+  std::string failText = "PRINTER NOT READY";  // what it says then
   bool isOpen = false;
+
+  // A print command still at work after close, until the test ends it.
+  std::string file() const override { return fileName; }
+  bool busy() override { return commandRunning; }
+  std::string leave(bool stop) override;
+  std::string fileName;         // the host file it stands for, "" for a command
+  bool commandRunning = false;  // set by the test: close leaves the command at work
+  int left = 0, stopped = 0;    // times the program stopped waiting, and ended it
 };
 
 class ScriptDevice : public Device {
@@ -44,7 +53,7 @@ class ScriptDevice : public Device {
   int64_t monotonicMs() override { return now_; }
   WallTime localTime() override;
   void playNotes(const std::vector<Note>& notes) override { tunes.push_back(notes); }
-  PrinterPort& printer() override { return printer_; }
+  PrinterPort& printer() override { return hostPrinter ? *hostPrinter : printer_; }
   int pendingSignal() override { return signal; }
 
   void setWallClock(const WallTime& t);
@@ -53,6 +62,7 @@ class ScriptDevice : public Device {
   int presents = 0;
   std::vector<std::vector<Note>> tunes;
   ScriptPrinter printer_;
+  PrinterPort* hostPrinter = nullptr;  // a real printer in place of printer_
   int signal = 0;
 
  private:
