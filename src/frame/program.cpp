@@ -96,35 +96,6 @@ void Program::menuPanel(std::string_view title, int titleCol) {
   con.window(22, 25);
 }
 
-namespace {
-
-// `text` in rows of at most `width`, broken at blanks (a longer word is cut).
-std::vector<std::string> wrapped(const std::string& text, size_t width) {
-  std::vector<std::string> rows(1);
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t end = std::min(text.find(' ', i), text.size());
-    std::string word = text.substr(i, end - i);
-    i = end + 1;
-    while (!word.empty()) {
-      std::string& row = rows.back();
-      const size_t used = row.size() + (row.empty() ? 0 : 1);
-      if (used + word.size() <= width) {
-        row += (row.empty() ? "" : " ") + word;
-        word.clear();
-      } else if (row.empty()) {
-        row = word.substr(0, width);
-        word.erase(0, width);
-      } else {
-        rows.emplace_back();
-      }
-    }
-  }
-  return rows;
-}
-
-}  // namespace
-
 void Program::refused(std::optional<Screen>& covered, std::string_view heading, const std::string& why) {
   if (!covered) covered = con.screen();
   constexpr size_t kWidth = 76;
@@ -138,7 +109,7 @@ void Program::refused(std::optional<Screen>& covered, std::string_view heading, 
   // Two rows; a long path gives up its middle first.
   std::vector<std::string> rows;
   for (size_t fit = 2 * kWidth; rows.empty() || (rows.size() > 2 && fit > kWidth); fit -= 8)
-    rows = wrapped(fitText(text, fit), kWidth);
+    rows = breakAtBlanks(fitText(text, fit), kWidth);
   for (size_t i = 0; i < rows.size() && i < 2; ++i) at(22 + static_cast<int>(i), 3, rows[i]);
   at(24, 3, "MAKE ROOM ON THE DISK OR PUT IT RIGHT, THEN PRESS ENTER TO TRY AGAIN.");
   con.locate(25, 30);

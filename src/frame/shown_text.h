@@ -2,9 +2,11 @@
 // terminal would take as a command (a path comes from DEFALT.DRV or from
 // what the operator typed, so it can hold anything).
 #pragma once
+#include <cstdint>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qsopad {
 
@@ -19,6 +21,10 @@ std::string shownPath(const std::string& hostPath);
 // `message` cut to `width` characters, the middle of its longest path (a
 // word holding a slash) given up first, so that what failed and why stay.
 std::string fitText(const std::string& message, size_t width);
+
+// `text` in at most `rows` rows of `width`, broken at blanks; only a word
+// longer than a row is cut. What does not fit is left out.
+std::vector<std::string> breakAtBlanks(const std::string& text, size_t width, size_t rows = SIZE_MAX);
 
 // A stream buffer that hands `target` whole lines, each through
 // escapedText, so that no message of a subcommand (a path from DEFALT.DRV or

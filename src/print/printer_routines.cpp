@@ -12,26 +12,6 @@ namespace qsopad {
 
 int64_t printCommandWaitMs = kPrintCommandWaitMs;
 
-std::vector<std::string> breakAtBlanks(const std::string& text, size_t width, size_t rows) {
-  std::vector<std::string> out;
-  size_t at = text.find_first_not_of(' ');
-  while (at != std::string::npos && out.size() < rows) {
-    size_t end = at + width;
-    if (end >= text.size()) {
-      end = text.size();
-    } else if (text[end] != ' ') {
-      // Back to the blank before the word that would be cut, if there is one.
-      const size_t blank = text.rfind(' ', end);
-      if (blank != std::string::npos && blank > at) end = blank;
-    }
-    std::string row = text.substr(at, end - at);
-    row.erase(row.find_last_not_of(' ') + 1);
-    out.push_back(row);
-    at = text.find_first_not_of(' ', end);
-  }
-  return out;
-}
-
 namespace {
 
 constexpr std::string_view kTitle = "-- PRINTER ROUTINES --";

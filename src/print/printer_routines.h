@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "frame/shown_text.h"
 
 namespace qsopad {
 
@@ -15,9 +16,5 @@ void printerRoutines(Program& p);
 constexpr int64_t kPrintCommandWaitMs = 30000;
 // The wait in force: kPrintCommandWaitMs unless a test shortens it.
 extern int64_t printCommandWaitMs;
-
-// `text` in at most `rows` rows of `width`, broken at blanks; only a word
-// longer than a row is cut. What does not fit is left out.
-std::vector<std::string> breakAtBlanks(const std::string& text, size_t width, size_t rows);
 
 }  // namespace qsopad
