@@ -8,14 +8,54 @@
 
 namespace qsopad {
 
+namespace {
+
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+}  // namespace
+
 RecordRuns::RecordRuns(const RecordFile& file) : path_(file.path()), length_(file.recordLength()) {
   if (!file.isOpen()) return;
   fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw FileError("CANNOT OPEN " + path_ + ": " + std::strerror(errno));
 }
 
+RecordRuns::RecordRuns(const std::string& hostPath, size_t recordLength) : path_(hostPath), length_(recordLength) {
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) throw FileError("CANNOT OPEN " + path_ + ": " + std::strerror(errno));
+  struct stat st {};
+  const bool known = ::fstat(fd_, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    const std::string what = known ? kindOf(st.st_mode) : std::strerror(errno);
+    ::close(fd_);
+    fd_ = -1;
+    throw FileError("NOT A FILE: " + path_ + " is " + what);
+  }
+  // A regular file reads the same either way; keep reads plain blocking ones.
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
 RecordRuns::~RecordRuns() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+struct stat RecordRuns::status() const {
+  struct stat st {};
+  if (fd_ >= 0 && ::fstat(fd_, &st) != 0) throw FileError("CANNOT READ " + path_ + ": " + std::strerror(errno));
+  return st;
+}
+
+int RecordRuns::count() const {
+  if (fd_ < 0) return 0;
+  return RecordFile::countFor(status().st_size, length_);
 }
 
 void RecordRuns::read(int first, void* buffer, size_t bytes) const {
