@@ -22,7 +22,7 @@ test: deps
 	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug \
 	  -DQSOPAD_SANITIZE=$(SANITIZE) -DQSOPAD_WERROR=$(WERROR) -DQSOPAD_BENCH=OFF
 	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && ctest --output-on-failure
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) --target qsopad qsopad_bench

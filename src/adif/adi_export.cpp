@@ -433,13 +433,6 @@ void writeAddress(ContactWriter& w, std::string_view street, std::string_view ci
   w.field("ADDRESS", {street, lineEnd, city, comma, state, blank, zip});
 }
 
-// A never-written record (or a hole in the file) holds only blanks and NULs.
-bool emptyRecord(const LogRecord& r) {
-  const auto* bytes = reinterpret_cast<const char*>(&r);
-  return std::all_of(bytes, bytes + offsetof(LogRecord, OperatingRecordNumber),
-                     [](char c) { return c == ' ' || c == '\0'; });
-}
-
 void writeContact(ContactWriter& w, const LogRecord& r, const OperatingRecord* setup, std::string_view stationCall,
                   int logNumber) {
   char number[16];
@@ -547,18 +540,25 @@ void AdiWriter::header(std::string_view programVersion, std::string_view created
   out.add(kEol);
 }
 
-bool AdiWriter::exports(const LogRecord& record) { return !record.deleted() && !emptyRecord(record); }
-
-void AdiWriter::entry(int logNumber, const LogRecord& record, const OperatingRecord* setup) {
-  if (record.deleted()) {
-    ++summary_.deletedSkipped;
-  } else if (emptyRecord(record)) {
-    ++summary_.emptySkipped;
-  } else {
-    ContactWriter w(logNumber, *scratch_, summary_);
-    writeContact(w, record, setup, stationCall_, logNumber);
-    ++summary_.exported;
+bool AdiWriter::isEmpty(const LogRecord& record) {
+  // Eight bytes at a time: a sparse log is nothing else. A blank or a NUL
+  // is 0 once bit 5 is cleared, and nothing else is.
+  static_assert(offsetof(LogRecord, OperatingRecordNumber) % 8 == 0);
+  const auto* bytes = reinterpret_cast<const char*>(&record);
+  uint64_t any = 0;
+  for (size_t at = 0; at < offsetof(LogRecord, OperatingRecordNumber); at += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes + at, 8);
+    w &= 0xDFDFDFDFDFDFDFDFu;
+    any |= ((w & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | w;
   }
+  return (any & 0x8080808080808080u) == 0;
+}
+
+void AdiWriter::write(int logNumber, const LogRecord& record, const OperatingRecord* setup) {
+  ContactWriter w(logNumber, *scratch_, summary_);
+  writeContact(w, record, setup, stationCall_, logNumber);
+  ++summary_.exported;
 }
 
 void AdiWriter::finish() {

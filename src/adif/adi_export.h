@@ -49,9 +49,19 @@ class AdiWriter {
   void header(std::string_view programVersion, std::string_view createdTimestamp);
   // Log number `logNumber` with the set-up it names, null when ScrDat.dat
   // does not hold it. Deleted and empty records are counted, not written.
-  void entry(int logNumber, const LogRecord& record, const OperatingRecord* setup);
-  // Whether `entry` writes a record for it: neither deleted nor empty.
-  static bool exports(const LogRecord& record);
+  void entry(int logNumber, const LogRecord& record, const OperatingRecord* setup) {
+    entry(logNumber, record, [setup](const LogRecord&) { return setup; });
+  }
+  // The same with the set-up looked up, `setUpOf(record)`, only for a
+  // contact that is written.
+  template <class SetUpOf>
+  void entry(int logNumber, const LogRecord& record, SetUpOf&& setUpOf) {
+    if (record.deleted()) ++summary_.deletedSkipped;
+    else if (isEmpty(record)) ++summary_.emptySkipped;
+    else write(logNumber, record, setUpOf(record));
+  }
+  // A record never written (or a hole in the file): blanks and NULs only.
+  static bool isEmpty(const LogRecord& record);
   // The profile's own warnings, once every entry is in.
   void finish();
 
@@ -64,6 +74,8 @@ class AdiWriter {
   struct Scratch;
 
  private:
+  void write(int logNumber, const LogRecord& record, const OperatingRecord* setup);
+
   ExportSummary& summary_;
   std::string stationCall_;
   int stationCallUnknown_ = 0;

@@ -221,7 +221,7 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     const int contacts = files.contacts();
     for (int n = 1; n <= contacts; ++n) {
       const LogRecord& r = files.contact(n);
-      writer.entry(n, r, AdiWriter::exports(r) ? files.setUpOf(r) : nullptr);
+      writer.entry(n, r, [&files](const LogRecord& contact) { return files.setUpOf(contact); });
       if (writer.text().size() >= kWriteAt) {
         sink->write(writer.text());
         writer.taken();
