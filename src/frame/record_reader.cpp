@@ -18,28 +18,34 @@ const char* kindOf(mode_t mode) {
   return "not a regular file";
 }
 
+// Opens `path` read-only without waiting and takes only a regular file.
+int openRegular(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw FileError("CANNOT OPEN " + path + ": " + std::strerror(errno));
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    const std::string what = known ? kindOf(st.st_mode) : std::strerror(errno);
+    ::close(fd);
+    throw FileError("NOT A FILE: " + path + " is " + what);
+  }
+  // A regular file reads the same either way; keep reads plain blocking ones.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
 
+// The file is opened again by its name for a descriptor of the reader's
+// own; should the name have come to stand for a FIFO meanwhile, the open
+// must not wait for a writer.
 RecordRuns::RecordRuns(const RecordFile& file) : path_(file.path()), length_(file.recordLength()) {
-  if (!file.isOpen()) return;
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw FileError("CANNOT OPEN " + path_ + ": " + std::strerror(errno));
+  if (file.isOpen()) fd_ = openRegular(path_);
 }
 
 RecordRuns::RecordRuns(const std::string& hostPath, size_t recordLength) : path_(hostPath), length_(recordLength) {
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd_ < 0) throw FileError("CANNOT OPEN " + path_ + ": " + std::strerror(errno));
-  struct stat st {};
-  const bool known = ::fstat(fd_, &st) == 0;
-  if (!known || !S_ISREG(st.st_mode)) {
-    const std::string what = known ? kindOf(st.st_mode) : std::strerror(errno);
-    ::close(fd_);
-    fd_ = -1;
-    throw FileError("NOT A FILE: " + path_ + " is " + what);
-  }
-  // A regular file reads the same either way; keep reads plain blocking ones.
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  fd_ = openRegular(path_);
   (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
