@@ -8,8 +8,10 @@
 //   print_listing    all 32,767 entries, each with its own set-up, printed
 //                    as the brief table (0) or the full report (1) to
 //                    /dev/null, against `cat Loga.dat ScrDat.dat >/dev/null`
-//                    done in this process, in the same iteration (goal: at
-//                    most 4x for the brief table);
+//                    run as a program in the same iteration (goal: at most
+//                    4x for the brief table); `read_ms` and
+//                    `ratio_to_read` set it against the same reads done in
+//                    this process, without the cost of exec;
 //                    `peak_rss_growth_kb` is how far the peak resident size
 //                    rose while printing: the listing is never held.
 #include <benchmark/benchmark.h>
@@ -177,10 +179,12 @@ void print_listing(benchmark::State& state) {
   FilePrinterDevice device("/dev/null");
   Bench b(device);
   long growth = 0;
-  std::vector<double> listing, cat;
+  std::vector<double> listing, cat, read;
+  const std::vector<std::string> inputs = {(fullLog().dir / "Loga.dat").string(),
+                                           (fullLog().dir / "ScrDat.dat").string()};
   for (auto _ : state) {
-    cat.push_back(bench::readLikeCat({(fullLog().dir / "Loga.dat").string(), (fullLog().dir / "ScrDat.dat").string()},
-                                     "/dev/null"));
+    cat.push_back(bench::runProgram({"/bin/cat", inputs[0], inputs[1]}, "/dev/null").seconds);
+    read.push_back(bench::readLikeCat(inputs, "/dev/null"));
     // Peak resident size starts again from the present size.
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKb("VmRSS:");
@@ -195,6 +199,8 @@ void print_listing(benchmark::State& state) {
   }
   bench::report(state, "listing_ms", bench::median(listing) * 1000, "cat_ms", bench::median(cat) * 1000, "ms",
                 full ? "none set for the full report (22 lines an entry)" : "<= 4x");
+  state.counters["read_ms"] = bench::median(read) * 1000;
+  state.counters["ratio_to_read"] = bench::median(listing) / bench::median(read);
   state.counters["lines"] = static_cast<double>(device.printer_.lines / static_cast<long>(state.iterations()));
   state.counters["peak_rss_growth_kb"] = static_cast<double>(growth);
 }

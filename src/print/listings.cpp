@@ -37,16 +37,20 @@ std::string printable(std::string line) {
   // at closely only when one of its bytes is below 0x20 or is 0x7F (the
   // high bit of each such byte is set, exactly: no sum carries across).
   constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu, kHigh = 0x8080808080808080u;
-  char* p = line.data();
-  size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
+  auto plain = [&line](size_t at) {
     uint64_t w;
-    std::memcpy(&w, p + i, 8);
+    std::memcpy(&w, line.data() + at, 8);
     const uint64_t low = w & kLow;
-    if (((~(low + 0x6060606060606060u) | (low + 0x0101010101010101u)) & ~w & kHigh) == 0) continue;
-    for (size_t k = i; k < i + 8; ++k) fix(p[k]);
-  }
-  for (; i < line.size(); ++i) fix(p[i]);
+    return ((~(low + 0x6060606060606060u) | (low + 0x0101010101010101u)) & ~w & kHigh) == 0;
+  };
+  const size_t n = line.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (!plain(i))
+      for (size_t k = i; k < i + 8; ++k) fix(line[k]);
+  // The last few bytes in the word that ends the line, when there is one.
+  if (i < n && (n < 8 || !plain(n - 8)))
+    for (; i < n; ++i) fix(line[i]);
   return line;
 }
 
