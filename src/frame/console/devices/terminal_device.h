@@ -1,5 +1,6 @@
-// The real terminal, through ncursesw: the cell buffer blitted into a pad,
-// keys read with a deadline, signals turned into a clean end.
+// The real terminal: ncursesw sets it up and reads the keys with a deadline,
+// the cell buffer is drawn by FrameWriter, one write per update, and
+// signals are turned into a clean end.
 #pragma once
 #include <memory>
 #include <string>
