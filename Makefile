@@ -32,7 +32,7 @@ test: deps
 	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug \
 	  -DQSOPAD_SANITIZE=$(SANITIZE) -DQSOPAD_WERROR=$(WERROR) -DQSOPAD_BENCH=OFF
 	cmake --build $(TESTBUILD) -j $(JOBS)
-	cd $(TESTBUILD) && ctest --output-on-failure
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
 	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug \

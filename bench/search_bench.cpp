@@ -1,14 +1,19 @@
 // The search over a full log against one plain read of the same file, and
-// the memory a brief listing of the full log takes while it prints.
+// the listings of the full log against cat of the files they read.
 //
 //   search_vs_read   a call-sign search that matches nothing over 32,767
 //                    contacts, through the short display, and a sequential
 //                    read of Loga.dat in the same iteration; `ratio` is
 //                    search time / read time (the goal is at most 2).
-//   print_brief      all 32,767 entries printed as the brief table to
-//                    /dev/null; `peak_rss_growth_kb` is how far the peak
-//                    resident size rose while printing, `listing_kb` the
-//                    size of the listing, which must not be held.
+//   print_listing    all 32,767 entries, each with its own set-up, printed
+//                    as the brief table (0) or the full report (1) to
+//                    /dev/null, against `cat Loga.dat ScrDat.dat >/dev/null`
+//                    run as a program in the same iteration (goal: at most
+//                    4x for the brief table); `read_ms` and
+//                    `ratio_to_read` set it against the same reads done in
+//                    this process, without the cost of exec;
+//                    `peak_rss_growth_kb` is how far the peak resident size
+//                    rose while printing: the listing is never held.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "baseline.h"
 #include "frame/console/console.h"
 #include "frame/console/devices/host_printer.h"
 #include "frame/console/devices/script_device.h"
@@ -54,12 +60,21 @@ struct FullLog {
       setText(r.HisRst, "59");
       setText(r.QslSent, "Y");
       setText(r.QslReceived, "N");
-      r.OperatingRecordNumber.set(1);
+      r.OperatingRecordNumber.set(n);  // the band step makes a set-up for every contact
       log.write(reinterpret_cast<const char*>(&r), sizeof r);
     }
-    OperatingRecord o{};
-    setText(o.Operator, "BENCH");
-    std::ofstream(dir / "ScrDat.dat", std::ios::binary).write(reinterpret_cast<const char*>(&o), sizeof o);
+    std::ofstream scrDat(dir / "ScrDat.dat", std::ios::binary);
+    for (int n = 1; n <= kEntries; ++n) {
+      OperatingRecord o{};
+      setText(o.Operator, "BENCH " + std::to_string(n));
+      setText(o.Transceiver, "TS-430S");
+      setText(o.Frequency, "14.205");
+      setText(o.Power, "100");
+      setText(o.Antenna, "DIPOLE");
+      setText(o.AntennaHeight, "35");
+      setText(o.Band, "20 ");
+      scrDat.write(reinterpret_cast<const char*>(&o), sizeof o);
+    }
   }
   ~FullLog() {
     std::error_code ec;
@@ -127,9 +142,10 @@ void search_vs_read(benchmark::State& state) {
 }
 BENCHMARK(search_vs_read)->Unit(benchmark::kMillisecond);
 
-// The host's printer port to /dev/null, counting what it is given.
+// The host's printer port to a file, counting what it is given.
 class CountingPrinter : public PrinterPort {
  public:
+  explicit CountingPrinter(const std::string& file) : host_(file, ".") {}
   void open() override { host_.open(); }
   void printLine(const std::string& line) override {
     host_.printLine(line);
@@ -139,12 +155,13 @@ class CountingPrinter : public PrinterPort {
   long lines = 0;
 
  private:
-  HostPrinter host_{"/dev/null", "."};
+  HostPrinter host_;
 };
 
 // The script device, printing to a real destination instead of a list.
-class NullPrinterDevice : public ScriptDevice {
+class FilePrinterDevice : public ScriptDevice {
  public:
+  explicit FilePrinterDevice(const std::string& file) : printer_(file) {}
   PrinterPort& printer() override { return printer_; }
   CountingPrinter printer_;
 };
@@ -157,26 +174,36 @@ long statusKb(const char* field) {
   return -1;
 }
 
-void print_brief(benchmark::State& state) {
-  NullPrinterDevice device;
+void print_listing(benchmark::State& state) {
+  const bool full = state.range(0) == 1;
+  FilePrinterDevice device("/dev/null");
   Bench b(device);
   long growth = 0;
+  std::vector<double> listing, cat, read;
+  const std::vector<std::string> inputs = {(fullLog().dir / "Loga.dat").string(),
+                                           (fullLog().dir / "ScrDat.dat").string()};
   for (auto _ : state) {
+    cat.push_back(bench::runProgram({"/bin/cat", inputs[0], inputs[1]}, "/dev/null").seconds);
+    read.push_back(bench::readLikeCat(inputs, "/dev/null"));
     // Peak resident size starts again from the present size.
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKb("VmRSS:");
-    for (const char* answer : {"2", "1", "1", "32767", "1"}) {
+    for (const char* answer : {"2", "1", "1", "32767", full ? "2" : "1"}) {
       device.pushText(answer);
       device.pushKey("\r");
     }
+    const auto t0 = std::chrono::steady_clock::now();
     printerRoutines(b.p);
+    listing.push_back(seconds(std::chrono::steady_clock::now() - t0));
     growth = std::max(growth, statusKb("VmHWM:") - before);
   }
+  bench::report(state, "listing_ms", bench::median(listing) * 1000, "cat_ms", bench::median(cat) * 1000, "ms",
+                full ? "none set for the full report (22 lines an entry)" : "<= 4x");
+  state.counters["read_ms"] = bench::median(read) * 1000;
+  state.counters["ratio_to_read"] = bench::median(listing) / bench::median(read);
   state.counters["lines"] = static_cast<double>(device.printer_.lines / static_cast<long>(state.iterations()));
   state.counters["peak_rss_growth_kb"] = static_cast<double>(growth);
-  state.counters["listing_kb"] = static_cast<double>(kEntries) * 81 / 1024;
 }
-BENCHMARK(print_brief)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(print_listing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
-

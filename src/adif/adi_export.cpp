@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
@@ -17,279 +23,568 @@ namespace {
 constexpr std::string_view kEol = "\r\n";
 constexpr std::string_view kAppPrefix = "APP_QSOPAD_";
 
-template <size_t N>
-std::string_view view(const Text<N>& field) {
-  return std::string_view(field.data(), N);
+void appendNumber(std::string& out, long n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
 }
 
-// One ADI data specifier, <NAME:LEN>value, LEN counting bytes; an empty
-// value is left out.
-void put(std::string& out, std::string_view name, std::string_view value) {
-  if (value.empty()) return;
-  out += '<';
-  out += name;
-  out += ':';
-  out += std::to_string(value.size());
-  out += '>';
-  out += value;
-}
-
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// The record of one contact, written straight onto the output. ADIF's own
-// fields come first, then the application fields, gathered in `apps` (a
-// buffer kept from one contact to the next); every value that ADIF's field
-// cannot take is kept in APP_QSOPAD_ followed by that field's name, and
-// accounted for.
-class ContactWriter {
+// Bytes appended where the compiler sees every step: a record is made of
+// some sixty small pieces, and each through std::string would be a call
+// into the library.
+class Bytes {
  public:
-  ContactWriter(int logNumber, std::string& out, std::string& apps, ExportSummary& summary)
-      : logNumber_(logNumber), out_(out), apps_(apps), summary_(summary) {
-    apps_.clear();
+  void clear() { size_ = 0; }
+  std::string_view view() const { return {data_.data(), size_}; }
+  void add(char c) {
+    room(1);
+    data_[size_++] = c;
   }
+  void add(std::string_view s) {
+    if (s.empty()) return;
+    room(s.size());
+    std::memcpy(data_.data() + size_, s.data(), s.size());
+    size_ += s.size();
+  }
+  // Room for `n` more bytes at the end, to be written and then given back
+  // down to where the writing ended with shrinkTo.
+  char* extend(size_t n) {
+    room(n);
+    char* at = data_.data() + size_;
+    size_ += n;
+    return at;
+  }
+  void shrinkTo(const char* end) { size_ = static_cast<size_t>(end - data_.data()); }
 
-  // A record field as ASCII; characters without an ASCII form are counted
-  // against the ADIF field they are meant for.
-  std::string text(std::string_view adifName, std::string_view cp437) {
-    AsciiText a = toAscii(cp437);
-    if (a.unknown > 0)
-      warn(std::string(adifName) + ": " + std::to_string(a.unknown) +
-           (a.unknown == 1 ? " character" : " characters") + " without an ASCII form written as ?");
-    return std::move(a.text);
+ private:
+  void room(size_t n) {
+    if (size_ + n > data_.size()) data_.resize(std::max(data_.size() * 2, size_ + n));
   }
+  std::vector<char> data_ = std::vector<char>(8192);
+  size_t size_ = 0;
+};
 
-  void field(std::string_view name, std::string_view value) {
-    if (value.empty()) return;
-    put(out_, name, value);
-    out_ += ' ';
-    if (present_ < kMaxFields) names_[present_++] = name;
+// Most pieces are a few bytes long: copied as two overlapping words rather
+// than through a call.
+[[gnu::always_inline]] inline char* copy(char* to, std::string_view s) {
+  const char* from = s.data();
+  const size_t n = s.size();
+  if (n >= 8 && n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n < 4) {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n);
   }
-  void app(std::string_view name, std::string_view value) {
-    if (value.empty()) return;
-    put(apps_, std::string(kAppPrefix) + std::string(name), value);
-    apps_ += ' ';
-  }
-  void unmapped(std::string_view adifName, std::string_view value, const std::string& why) {
-    if (value.empty()) return;
-    app(adifName, value);
-    ++summary_.unmapped;
-    note(std::string(adifName) + " " + quoted(value) + " " + why + ": kept in " + std::string(kAppPrefix) +
-         std::string(adifName));
-  }
-  void warn(const std::string& what) {
-    ++summary_.warnings;
-    note(what);
-  }
-  bool has(std::string_view name) const {
-    return std::find(names_.begin(), names_.begin() + static_cast<std::ptrdiff_t>(present_), name) !=
-           names_.begin() + static_cast<std::ptrdiff_t>(present_);
-  }
+  return to + n;
+}
 
-  void finish() {
-    out_ += apps_;
-    out_ += "<EOR>";
-    out_ += kEol;
+// One ADI data specifier, <PREFIXNAME:LEN>value, LEN counting bytes,
+// followed by `after` (not counted); an empty value is left out. `value`
+// may come in parts, written one after the other.
+[[gnu::always_inline]] inline void put(Bytes& out, std::string_view prefix, std::string_view name,
+                                       std::initializer_list<std::string_view> value, std::string_view after) {
+  size_t n = 0;
+  for (std::string_view part : value) n += part.size();
+  if (n == 0) return;
+  char* p = out.extend(prefix.size() + name.size() + n + after.size() + 24);
+  *p++ = '<';
+  p = copy(p, prefix);
+  p = copy(p, name);
+  *p++ = ':';
+  if (n < 10) {
+    *p++ = static_cast<char>('0' + n);
+  } else if (n < 100) {
+    *p++ = static_cast<char>('0' + n / 10);
+    *p++ = static_cast<char>('0' + n % 10);
+  } else {
+    p = std::to_chars(p, p + 20, n).ptr;
+  }
+  *p++ = '>';
+  for (std::string_view part : value) p = copy(p, part);
+  p = copy(p, after);
+  out.shrinkTo(p);
+}
+
+// The field without the blanks and NULs around it when what is left is
+// printable ASCII, which toAscii would give unchanged; a null view when it
+// is not. The width is the field's own, so the loops are laid out for it.
+template <size_t N>
+std::string_view plainAscii(const Text<N>& field) {
+  const char* f = field.data();
+  size_t from = 0, to = N;
+  if constexpr (N >= 8) {
+    // Eight bytes at a time: most of a field is its padding, and most
+    // texts are plain. Each test marks the high bit of the bytes it finds,
+    // exactly: (b & 0x7F) plus a constant never carries into the next byte.
+    constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu, kHigh = 0x8080808080808080u;
+    auto word = [f](size_t at) {
+      uint64_t w;
+      std::memcpy(&w, f + at, 8);
+      return w;
+    };
+    auto nonZero = [](uint64_t w) { return (((w & kLow) + kLow) | w) & kHigh; };
+    // A blank or a NUL is 0 once bit 5 is cleared, and nothing else is.
+    auto text = [&](uint64_t w) { return nonZero(w & 0xDFDFDFDFDFDFDFDFu); };
+    auto unprintable = [](uint64_t w) {
+      const uint64_t low = w & kLow;
+      return ((w | ~(low + 0x6060606060606060u) | (low + 0x0101010101010101u)) & kHigh);
+    };
+    while (to >= 8) {
+      const uint64_t t = text(word(to - 8));
+      if (t == 0) {
+        to -= 8;
+        continue;
+      }
+      to -= static_cast<size_t>(__builtin_clzll(t)) / 8;  // the blanks above the last text byte
+      break;
+    }
+    if (to < 8) {
+      while (to > 0 && (f[to - 1] == ' ' || f[to - 1] == '\0')) --to;
+    }
+    while (from < to && (f[from] == ' ' || f[from] == '\0')) ++from;
+    if (from == to) return std::string_view("", 0);
+    size_t i = from;
+    for (; to - i >= 8; i += 8)
+      if (unprintable(word(i))) return {};
+    if (i < to) {
+      // The rest, within the word that ends where the text does (or the
+      // field's first word for a text shorter than that).
+      const size_t base = to >= 8 ? to - 8 : 0;
+      const size_t skip = i - base, end = to - base;  // the bytes of interest: skip .. end-1
+      uint64_t mask = end == 8 ? kHigh : kHigh & ((uint64_t{1} << (8 * end)) - 1);
+      mask &= ~((uint64_t{1} << (8 * skip)) - 1);
+      if (unprintable(word(base)) & mask) return {};
+    }
+    return std::string_view(f + from, to - from);
+  } else {
+    while (to > from && (f[to - 1] == ' ' || f[to - 1] == '\0')) --to;
+    while (from < to && (f[from] == ' ' || f[from] == '\0')) ++from;
+    for (size_t i = from; i < to; ++i)
+      if (static_cast<unsigned char>(f[i]) < 0x20 || static_cast<unsigned char>(f[i]) >= 0x7F) return {};
+    return from == to ? std::string_view("", 0) : std::string_view(f + from, to - from);
+  }
+}
+
+// A short text (up to four bytes) as one number, for the look-ups below.
+std::optional<uint32_t> shortKey(std::string_view s) {
+  if (s.size() > 4) return std::nullopt;
+  uint32_t key = static_cast<uint32_t>(s.size()) << 28;
+  for (size_t i = 0; i < s.size(); ++i) key |= static_cast<uint32_t>(static_cast<unsigned char>(s[i]) & 0x7F) << (7 * i);
+  return key;
+}
+
+// The answers of one of the tables' look-ups for the short codes met so
+// far: a log names the same few modes, bands and states again and again.
+template <class Answer>
+class Remembered {
+ public:
+  template <class Look>
+  Answer get(std::string_view code, Look look) {
+    const auto key = shortKey(code);
+    if (!key) return look(code);
+    Slot& s = slots_[(*key * 2654435761u) >> 26];
+    if (!s.filled || s.key != *key) s = {*key, look(code), true};
+    return s.answer;
   }
 
  private:
-  void note(const std::string& what) { summary_.notes.push_back("log " + std::to_string(logNumber_) + ": " + what); }
+  struct Slot {
+    uint32_t key = 0;
+    Answer answer{};
+    bool filled = false;
+  };
+  std::array<Slot, 64> slots_{};
+};
 
-  static constexpr size_t kMaxFields = 32;  // more than a record has
+// The ADIF date of the date text met last: the contacts of one day follow
+// one another.
+class LastDate {
+ public:
+  const std::optional<std::string>& get(std::string_view text) {
+    if (!known_ || text != text_) {
+      text_.assign(text);
+      date_ = adifDate(text);
+      known_ = true;
+    }
+    return date_;
+  }
+
+ private:
+  bool known_ = false;
+  std::string text_;
+  std::optional<std::string> date_;
+};
+
+// Which of the fields that importing programs require a record has.
+enum Required : unsigned { kCall = 1, kDate = 2, kTime = 4, kBand = 8, kFreq = 16, kMode = 32 };
+
+}  // namespace
+
+struct AdiWriter::Scratch {
+  std::deque<std::string> texts;  // a deque: those in use stay where they are
+  size_t used = 0;
+  Bytes out, apps;
+  Remembered<const ModeRow*> modes;
+  Remembered<const AdifBand*> bandCodes;
+  Remembered<bool> states;
+  LastDate dates;
+};
+
+namespace {
+
+// The record of one contact, written straight onto the output. ADIF's own
+// fields come first, then the application fields, gathered in the
+// scratch's `apps`; every value that ADIF's field cannot take is kept in
+// APP_QSOPAD_ followed by that field's name, and accounted for.
+class ContactWriter {
+ public:
+  ContactWriter(int logNumber, AdiWriter::Scratch& scratch, ExportSummary& summary)
+      : logNumber_(logNumber), out_(scratch.out), scratch_(scratch), summary_(summary) {
+    scratch_.used = 0;
+    scratch_.apps.clear();
+  }
+
+  AdiWriter::Scratch& scratch() { return scratch_; }
+
+  // A record field as ASCII; characters without an ASCII form are counted
+  // against the ADIF field they are meant for. The text holds until the
+  // next contact: a field that is plain ASCII already is the record's own
+  // bytes, anything else is converted into a text of the scratch.
+  template <size_t N>
+  std::string_view text(std::string_view adifName, const Text<N>& field) {
+    const std::string_view plain = plainAscii(field);
+    if (plain.data()) return plain;
+    std::string& t = slot();
+    const int unknown = appendAscii(std::string_view(field.data(), N), t);
+    if (unknown > 0) {
+      ++summary_.warnings;
+      if (summary_.keepsNotes()) {
+        std::string what = std::string(adifName) + ": ";
+        appendNumber(what, unknown);
+        what += unknown == 1 ? " character" : " characters";
+        what += " without an ASCII form written as ?";
+        note(what);
+      } else {
+        ++summary_.notesNotKept;
+      }
+    }
+    return t;
+  }
+  // The same in upper case.
+  template <size_t N>
+  std::string_view upperText(std::string_view adifName, const Text<N>& field) {
+    const std::string_view t = text(adifName, field);
+    if (std::none_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return t;
+    std::string& s = slot();
+    s = t;
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+  }
+  // Texts made here, held as long as the record's own.
+  std::string& slot() {
+    if (scratch_.used == scratch_.texts.size()) scratch_.texts.emplace_back();
+    std::string& t = scratch_.texts[scratch_.used++];
+    t.clear();
+    return t;
+  }
+
+  // An ADIF field; `required` marks one of those that importing programs need.
+  void field(std::string_view name, std::string_view value, unsigned required = 0) {
+    if (value.empty()) return;
+    put(out_, {}, name, {value}, " ");
+    present_ |= required;
+  }
+  // A value made of parts.
+  void field(std::string_view name, std::initializer_list<std::string_view> parts) { put(out_, {}, name, parts, " "); }
+  void app(std::string_view name, std::string_view value) {
+    if (value.empty()) return;
+    put(scratch_.apps, kAppPrefix, name, {value}, " ");
+  }
+  // `why` in parts, joined only when there is a note to write.
+  void unmapped(std::string_view adifName, std::string_view value, std::initializer_list<std::string_view> why) {
+    if (value.empty()) return;
+    app(adifName, value);
+    ++summary_.unmapped;
+    if (!summary_.keepsNotes()) {
+      ++summary_.notesNotKept;
+      return;
+    }
+    std::string what(adifName);
+    what += " \"";
+    what += value;
+    what += "\" ";
+    for (std::string_view part : why) what += part;
+    what += ": kept in ";
+    what += kAppPrefix;
+    what += adifName;
+    note(what);
+  }
+  void warn(std::string_view what) {
+    ++summary_.warnings;
+    note(what);
+  }
+  bool has(unsigned required) const { return (present_ & required) != 0; }
+
+  void finish() {
+    out_.add(scratch_.apps.view());
+    out_.add("<EOR>");
+    out_.add(kEol);
+  }
+
+ private:
+  void note(std::string_view what) {
+    if (!summary_.keepsNotes()) {
+      ++summary_.notesNotKept;
+      return;
+    }
+    std::string line = "log ";
+    appendNumber(line, logNumber_);
+    line += ": ";
+    line += what;
+    summary_.notes.push_back(std::move(line));
+  }
+
   int logNumber_;
-  std::string& out_;
-  std::string& apps_;
+  Bytes& out_;
+  AdiWriter::Scratch& scratch_;
   ExportSummary& summary_;
-  std::array<std::string_view, kMaxFields> names_{};
-  size_t present_ = 0;
+  unsigned present_ = 0;
 };
 
 // BAND from the band code, FREQ from the frequency, kept consistent: a
 // frequency outside the band the operator chose is not given as FREQ.
 void writeBandAndFrequency(ContactWriter& w, const LogRecord& r) {
-  const std::string freqText = w.text("FREQ", view(r.Frequency));
-  const std::string code = upper(w.text("BAND", view(r.Band)));
+  const std::string_view freqText = w.text("FREQ", r.Frequency);
+  const std::string_view code = w.upperText("BAND", r.Band);
   const auto number = adifNumber(freqText);
   const bool isFrequency = number && number->value > 0 && number->text[0] != '-';
-  const std::string freq = isFrequency ? number->text : std::string();
+  const std::string_view freq = isFrequency ? std::string_view(number->text) : std::string_view();
   const AdifBand* ofFreq = isFrequency ? bandOfFrequency(number->value) : nullptr;
 
-  const AdifBand* band = bandOfCode(code);
+  const AdifBand* band = w.scratch().bandCodes.get(code, bandOfCode);
   if (!band && code == "UHF") {
     if (ofFreq && isUhfBand(*ofFreq)) band = ofFreq;
-    else w.unmapped("BAND", code, isFrequency ? "has no UHF band at " + freq + " MHz" : "has no band without a frequency");
+    else if (isFrequency) w.unmapped("BAND", code, {"has no UHF band at ", freq, " MHz"});
+    else w.unmapped("BAND", code, {"has no band without a frequency"});
   } else if (!band) {
     band = ofFreq;
-    w.unmapped("BAND", code, "is not a band code");
+    w.unmapped("BAND", code, {"is not a band code"});
   }
 
-  if (!isFrequency) w.unmapped("FREQ", freqText, "is not a frequency in MHz");
-  else if (band && ofFreq != band) w.unmapped("FREQ", freq, "lies outside the band " + std::string(band->name));
-  else w.field("FREQ", freq);
-  if (band) w.field("BAND", band->name);
+  if (!isFrequency) w.unmapped("FREQ", freqText, {"is not a frequency in MHz"});
+  else if (band && ofFreq != band) w.unmapped("FREQ", freq, {"lies outside the band ", band->name});
+  else w.field("FREQ", freq, kFreq);
+  if (band) w.field("BAND", band->name, kBand);
 }
 
 void writeMode(ContactWriter& w, const LogRecord& r) {
-  const std::string mode = upper(w.text("MODE", view(r.Mode)));
+  const std::string_view mode = w.upperText("MODE", r.Mode);
   if (mode.empty()) return;
-  if (const ModeRow* row = findMode(mode)) {
-    w.field("MODE", row->mode);
+  if (const ModeRow* row = w.scratch().modes.get(mode, findMode)) {
+    w.field("MODE", row->mode, kMode);
     w.field("SUBMODE", row->submode);
   } else {
-    w.unmapped("MODE", mode, "is not an ADIF mode");
+    w.unmapped("MODE", mode, {"is not an ADIF mode"});
   }
 }
 
 // QSL_SENT and QSL_RCVD take Y and N; the log has no other meaning for
 // anything else typed there.
-void writeQsl(ContactWriter& w, std::string_view name, std::string_view cp437) {
-  const std::string v = upper(w.text(name, cp437));
+template <size_t N>
+void writeQsl(ContactWriter& w, std::string_view name, const Text<N>& field) {
+  const std::string_view v = w.upperText(name, field);
   if (v == "Y" || v == "N") w.field(name, v);
-  else w.unmapped(name, v, "is neither Y nor N");
+  else w.unmapped(name, v, {"is neither Y nor N"});
 }
 
 // A power in watts: a number, zero or more.
-void writePower(ContactWriter& w, std::string_view name, std::string_view cp437) {
-  const std::string v = w.text(name, cp437);
+template <size_t N>
+void writePower(ContactWriter& w, std::string_view name, const Text<N>& field) {
+  const std::string_view v = w.text(name, field);
+  // Whole watts are their own ADIF form, as adifNumber would give them.
+  if (!v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    w.field(name, v);
+    return;
+  }
   const auto n = adifNumber(v);
   if (n && n->text[0] != '-') w.field(name, n->text);
-  else w.unmapped(name, v, "is not a power in watts");
+  else w.unmapped(name, v, {"is not a power in watts"});
 }
 
 // Street on the first line; city, state and zip on the second.
-std::string address(const std::string& street, const std::string& city, const std::string& state,
-                    const std::string& zip) {
-  std::string second = city;
-  if (!city.empty() && (!state.empty() || !zip.empty())) second += ", ";
-  second += state;
-  if (!state.empty() && !zip.empty()) second += " ";
-  second += zip;
-  if (street.empty()) return second;
-  if (second.empty()) return street;
-  return street + std::string(kEol) + second;
+void writeAddress(ContactWriter& w, std::string_view street, std::string_view city, std::string_view state,
+                  std::string_view zip) {
+  const bool second = !city.empty() || !state.empty() || !zip.empty();
+  const std::string_view lineEnd = !street.empty() && second ? kEol : std::string_view();
+  const std::string_view comma = !city.empty() && (!state.empty() || !zip.empty()) ? ", " : "";
+  const std::string_view blank = !state.empty() && !zip.empty() ? " " : "";
+  w.field("ADDRESS", {street, lineEnd, city, comma, state, blank, zip});
 }
 
-// A never-written record (or a hole in the file) holds only blanks and NULs.
-bool emptyRecord(const LogRecord& r) {
-  const auto* bytes = reinterpret_cast<const char*>(&r);
-  return std::all_of(bytes, bytes + offsetof(LogRecord, OperatingRecordNumber),
-                     [](char c) { return c == ' ' || c == '\0'; });
-}
+void writeContact(ContactWriter& w, const LogRecord& r, const OperatingRecord* setup, std::string_view stationCall,
+                  int logNumber) {
+  char number[16];
+  const auto end = std::to_chars(number, number + sizeof number, logNumber).ptr;
+  w.app("LOG_NUMBER", std::string_view(number, static_cast<size_t>(end - number)));
 
-void writeContact(std::string& out, std::string& apps, const ExportInput& in, const std::string& stationCall,
-                  int logNumber, ExportSummary& summary) {
-  const LogRecord& r = in.log[static_cast<size_t>(logNumber - 1)];
-  ContactWriter w(logNumber, out, apps, summary);
-  w.app("LOG_NUMBER", std::to_string(logNumber));
-
-  w.field("CALL", w.text("CALL", view(r.HisCall)));
-  const std::string date = w.text("QSO_DATE", view(r.Date));
-  if (auto d = adifDate(date)) w.field("QSO_DATE", *d);
-  else w.unmapped("QSO_DATE", date, "is not a date");
-  const std::string time = w.text("TIME_ON", view(r.UtcTime));
-  if (auto t = adifTime(time)) w.field("TIME_ON", *t);
-  else w.unmapped("TIME_ON", time, "is not a time");
+  w.field("CALL", w.text("CALL", r.HisCall), kCall);
+  const std::string_view date = w.text("QSO_DATE", r.Date);
+  if (const auto& d = w.scratch().dates.get(date)) w.field("QSO_DATE", *d, kDate);
+  else w.unmapped("QSO_DATE", date, {"is not a date"});
+  const std::string_view time = w.text("TIME_ON", r.UtcTime);
+  if (auto t = adifTime(time)) w.field("TIME_ON", *t, kTime);
+  else w.unmapped("TIME_ON", time, {"is not a time"});
   writeBandAndFrequency(w, r);
   writeMode(w, r);
 
-  w.field("RST_SENT", w.text("RST_SENT", view(r.HisRst)));
-  w.field("RST_RCVD", w.text("RST_RCVD", view(r.MyRst)));
-  writeQsl(w, "QSL_SENT", view(r.QslSent));
-  writeQsl(w, "QSL_RCVD", view(r.QslReceived));
+  w.field("RST_SENT", w.text("RST_SENT", r.HisRst));
+  w.field("RST_RCVD", w.text("RST_RCVD", r.MyRst));
+  writeQsl(w, "QSL_SENT", r.QslSent);
+  writeQsl(w, "QSL_RCVD", r.QslReceived);
 
-  w.field("NAME", w.text("NAME", view(r.Name)));
-  const std::string street = w.text("ADDRESS", view(r.Address));
-  const std::string city = w.text("QTH", view(r.City));
-  const std::string state = upper(w.text("STATE", view(r.State)));
-  const std::string zip = w.text("ADDRESS", view(r.Zip));
+  w.field("NAME", w.text("NAME", r.Name));
+  const std::string_view street = w.text("ADDRESS", r.Address);
+  const std::string_view city = w.text("QTH", r.City);
+  const std::string_view state = w.upperText("STATE", r.State);
+  const std::string_view zip = w.text("ADDRESS", r.Zip);
   w.field("QTH", city);
-  if (isStateAbbreviation(state)) w.field("STATE", state);
-  else w.unmapped("STATE", state, "is not one of the 51 state abbreviations");
-  w.field("ADDRESS", address(street, city, state, zip));
-  w.field("RIG", w.text("RIG", view(r.Transceiver)));
-  writePower(w, "RX_PWR", view(r.Power));
-  const std::string tenTen = w.text("TEN_TEN", view(r.TenTenNumber));
+  if (w.scratch().states.get(state, isStateAbbreviation)) w.field("STATE", state);
+  else w.unmapped("STATE", state, {"is not one of the 51 state abbreviations"});
+  writeAddress(w, street, city, state, zip);
+  w.field("RIG", w.text("RIG", r.Transceiver));
+  writePower(w, "RX_PWR", r.Power);
+  const std::string_view tenTen = w.text("TEN_TEN", r.TenTenNumber);
   if (isPositiveInteger(tenTen)) w.field("TEN_TEN", tenTen);
-  else w.unmapped("TEN_TEN", tenTen, "is not a ten/ten number");
-  w.field("COMMENT", w.text("COMMENT", view(r.Comments)));
+  else w.unmapped("TEN_TEN", tenTen, {"is not a ten/ten number"});
+  w.field("COMMENT", w.text("COMMENT", r.Comments));
 
   w.field("STATION_CALLSIGN", stationCall);
-  const int setupNumber = r.OperatingRecordNumber.get();
-  const OperatingRecord* setup = setupNumber >= 1 && static_cast<size_t>(setupNumber) <= in.setups.size()
-                                     ? &in.setups[static_cast<size_t>(setupNumber - 1)]
-                                     : nullptr;
   if (setup) {
-    w.field("MY_NAME", w.text("MY_NAME", view(setup->Operator)));
-    w.field("MY_RIG", w.text("MY_RIG", view(setup->Transceiver)));
-    writePower(w, "TX_PWR", view(setup->Power));
-    w.field("MY_ANTENNA", w.text("MY_ANTENNA", view(setup->Antenna)));
+    w.field("MY_NAME", w.text("MY_NAME", setup->Operator));
+    w.field("MY_RIG", w.text("MY_RIG", setup->Transceiver));
+    writePower(w, "TX_PWR", setup->Power);
+    w.field("MY_ANTENNA", w.text("MY_ANTENNA", setup->Antenna));
   } else {
-    w.warn("set-up " + std::to_string(setupNumber) +
-           " is not in ScrDat.dat: MY_NAME, MY_RIG, TX_PWR and MY_ANTENNA left out");
+    std::string& what = w.slot();
+    what += "set-up ";
+    appendNumber(what, r.OperatingRecordNumber.get());
+    what += " is not in ScrDat.dat: MY_NAME, MY_RIG, TX_PWR and MY_ANTENNA left out";
+    w.warn(what);
   }
 
   // What ADIF has no field for.
-  w.app("ANTENNA", w.text("APP_QSOPAD_ANTENNA", view(r.Antenna)));
-  w.app("ANTENNA_HEIGHT", w.text("APP_QSOPAD_ANTENNA_HEIGHT", view(r.AntennaHeight)));
-  if (setup) w.app("MY_ANTENNA_HEIGHT", w.text("APP_QSOPAD_MY_ANTENNA_HEIGHT", view(setup->AntennaHeight)));
+  w.app("ANTENNA", w.text("APP_QSOPAD_ANTENNA", r.Antenna));
+  w.app("ANTENNA_HEIGHT", w.text("APP_QSOPAD_ANTENNA_HEIGHT", r.AntennaHeight));
+  if (setup) w.app("MY_ANTENNA_HEIGHT", w.text("APP_QSOPAD_MY_ANTENNA_HEIGHT", setup->AntennaHeight));
 
-  std::string missing;
-  auto require = [&](bool there, std::string_view what) {
-    if (!there) missing += (missing.empty() ? "" : ", ") + std::string(what);
-  };
-  require(w.has("CALL"), "CALL");
-  require(w.has("QSO_DATE"), "QSO_DATE");
-  require(w.has("TIME_ON"), "TIME_ON");
-  require(w.has("BAND") || w.has("FREQ"), "BAND or FREQ");
-  require(w.has("MODE"), "MODE");
-  if (!missing.empty()) w.warn("without " + missing + ": some programs will not import this contact");
+  if (!w.has(kCall) || !w.has(kDate) || !w.has(kTime) || !w.has(kBand | kFreq) || !w.has(kMode)) {
+    std::string& what = w.slot();
+    auto require = [&](bool there, std::string_view name) {
+      if (there) return;
+      what += what.empty() ? "without " : ", ";
+      what += name;
+    };
+    require(w.has(kCall), "CALL");
+    require(w.has(kDate), "QSO_DATE");
+    require(w.has(kTime), "TIME_ON");
+    require(w.has(kBand | kFreq), "BAND or FREQ");
+    require(w.has(kMode), "MODE");
+    what += ": some programs will not import this contact";
+    w.warn(what);
+  }
 
   w.finish();
 }
 
-void writeHeader(std::string& out, const ExportInput& in) {
-  out += "QSOPAD log, exported as ADIF";
-  out += kEol;
-  const std::pair<std::string_view, std::string_view> fields[] = {{"ADIF_VER", kAdifVersion},
-                                                                  {"PROGRAMID", kProgramId},
-                                                                  {"PROGRAMVERSION", in.programVersion},
-                                                                  {"CREATED_TIMESTAMP", in.createdTimestamp}};
-  for (const auto& [name, value] : fields) {
-    put(out, name, value);
-    out += kEol;
-  }
-  out += "<EOH>";
-  out += kEol;
-}
-
 }  // namespace
 
-std::string exportAdi(const ExportInput& in, ExportSummary& summary) {
-  std::string out;
-  out.reserve(in.log.size() * 640 + 200);  // a full record is about 580 bytes
-  std::string apps;
-  writeHeader(out, in);
+void ExportSummary::note(std::string line) {
+  if (keepsNotes()) notes.push_back(std::move(line));
+  else ++notesNotKept;
+}
 
-  AsciiText call = toAscii(view(in.station.CallSign));
-  for (int n = 1; n <= static_cast<int>(in.log.size()); ++n) {
-    const LogRecord& r = in.log[static_cast<size_t>(n - 1)];
-    if (r.deleted()) {
-      ++summary.deletedSkipped;
-    } else if (emptyRecord(r)) {
-      ++summary.emptySkipped;
-    } else {
-      writeContact(out, apps, in, call.text, n, summary);
-      ++summary.exported;
-    }
+AdiWriter::AdiWriter(const StationRecord& station, ExportSummary& summary)
+    : summary_(summary), scratch_(std::make_unique<Scratch>()) {
+  stationCallUnknown_ = appendAscii(std::string_view(station.CallSign.data(), station.CallSign.size()), stationCall_);
+}
+
+AdiWriter::~AdiWriter() = default;
+
+std::string_view AdiWriter::text() const { return scratch_->out.view(); }
+void AdiWriter::taken() { scratch_->out.clear(); }
+
+void AdiWriter::header(std::string_view programVersion, std::string_view createdTimestamp) {
+  Bytes& out = scratch_->out;
+  out.add("QSOPAD log, exported as ADIF");
+  out.add(kEol);
+  const std::pair<std::string_view, std::string_view> fields[] = {{"ADIF_VER", kAdifVersion},
+                                                                  {"PROGRAMID", kProgramId},
+                                                                  {"PROGRAMVERSION", programVersion},
+                                                                  {"CREATED_TIMESTAMP", createdTimestamp}};
+  for (const auto& [name, value] : fields) {
+    put(out, {}, name, {value}, kEol);
   }
-  if (summary.exported > 0 && call.unknown > 0) {
-    ++summary.warnings;
-    summary.notes.push_back("DataSet.dat: STATION_CALLSIGN: characters without an ASCII form written as ?");
+  out.add("<EOH>");
+  out.add(kEol);
+}
+
+bool AdiWriter::isEmpty(const LogRecord& record) {
+  // Eight bytes at a time: a sparse log is nothing else. A blank or a NUL
+  // is 0 once bit 5 is cleared, and nothing else is.
+  static_assert(offsetof(LogRecord, OperatingRecordNumber) % 8 == 0);
+  const auto* bytes = reinterpret_cast<const char*>(&record);
+  uint64_t any = 0;
+  for (size_t at = 0; at < offsetof(LogRecord, OperatingRecordNumber); at += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes + at, 8);
+    w &= 0xDFDFDFDFDFDFDFDFu;
+    any |= ((w & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | w;
   }
-  if (summary.exported > 0 && call.text.empty()) {
-    ++summary.warnings;
-    summary.notes.push_back("DataSet.dat holds no call sign: STATION_CALLSIGN left out");
+  return (any & 0x8080808080808080u) == 0;
+}
+
+void AdiWriter::write(int logNumber, const LogRecord& record, const OperatingRecord* setup) {
+  ContactWriter w(logNumber, *scratch_, summary_);
+  writeContact(w, record, setup, stationCall_, logNumber);
+  ++summary_.exported;
+}
+
+void AdiWriter::finish() {
+  if (summary_.exported > 0 && stationCallUnknown_ > 0) {
+    ++summary_.warnings;
+    summary_.note("DataSet.dat: STATION_CALLSIGN: characters without an ASCII form written as ?");
   }
-  return out;
+  if (summary_.exported > 0 && stationCall_.empty()) {
+    ++summary_.warnings;
+    summary_.note("DataSet.dat holds no call sign: STATION_CALLSIGN left out");
+  }
+}
+
+std::string exportAdi(const ExportInput& in, ExportSummary& summary) {
+  AdiWriter writer(in.station, summary);
+  writer.header(in.programVersion, in.createdTimestamp);
+  for (size_t i = 0; i < in.log.size(); ++i) {
+    const LogRecord& r = in.log[i];
+    const int setupNumber = r.OperatingRecordNumber.get();
+    const OperatingRecord* setup = setupNumber >= 1 && static_cast<size_t>(setupNumber) <= in.setups.size()
+                                       ? &in.setups[static_cast<size_t>(setupNumber - 1)]
+                                       : nullptr;
+    writer.entry(static_cast<int>(i + 1), r, setup);
+  }
+  writer.finish();
+  return std::string(writer.text());
 }
 
 }  // namespace qsopad::adif

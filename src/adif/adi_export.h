@@ -1,7 +1,10 @@
 // The log as an ADI file: records in, ADIF text out, with an account of
 // every value that ADIF could not take as it stands.
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/records.h"
@@ -22,7 +25,61 @@ struct ExportSummary {
   int emptySkipped = 0;  // records that hold nothing at all
   int unmapped = 0;      // values kept in APP_QSOPAD_ fields because ADIF's own field could not take them
   int warnings = 0;      // characters written as "?", fields that ADIF requires left out, set-ups not found
-  std::vector<std::string> notes;  // one line for each unmapped value and each warning
+  // One line for each unmapped value and each warning, the first
+  // kNotesKept of them; the rest are only counted, so a log of any size
+  // is accounted for in the same room.
+  static constexpr size_t kNotesKept = 100;
+  std::vector<std::string> notes;
+  long notesNotKept = 0;
+
+  bool keepsNotes() const { return notes.size() < kNotesKept; }
+  void note(std::string line);
+};
+
+// The ADI text made as the log is read: the header, then one record per
+// contact as each is given. The text gathers in the writer until the
+// caller takes it; nothing of a contact is kept once it is written.
+class AdiWriter {
+ public:
+  AdiWriter(const StationRecord& station, ExportSummary& summary);
+  ~AdiWriter();
+  AdiWriter(const AdiWriter&) = delete;
+  AdiWriter& operator=(const AdiWriter&) = delete;
+
+  void header(std::string_view programVersion, std::string_view createdTimestamp);
+  // Log number `logNumber` with the set-up it names, null when ScrDat.dat
+  // does not hold it. Deleted and empty records are counted, not written.
+  void entry(int logNumber, const LogRecord& record, const OperatingRecord* setup) {
+    entry(logNumber, record, [setup](const LogRecord&) { return setup; });
+  }
+  // The same with the set-up looked up, `setUpOf(record)`, only for a
+  // contact that is written.
+  template <class SetUpOf>
+  void entry(int logNumber, const LogRecord& record, SetUpOf&& setUpOf) {
+    if (record.deleted()) ++summary_.deletedSkipped;
+    else if (isEmpty(record)) ++summary_.emptySkipped;
+    else write(logNumber, record, setUpOf(record));
+  }
+  // A record never written (or a hole in the file): blanks and NULs only.
+  static bool isEmpty(const LogRecord& record);
+  // The profile's own warnings, once every entry is in.
+  void finish();
+
+  // The text written since it was last taken, and taking it.
+  std::string_view text() const;
+  void taken();
+
+  // What the text and one contact are made in, kept from one contact to
+  // the next so that writing one allocates nothing.
+  struct Scratch;
+
+ private:
+  void write(int logNumber, const LogRecord& record, const OperatingRecord* setup);
+
+  ExportSummary& summary_;
+  std::string stationCall_;
+  int stationCallUnknown_ = 0;
+  std::unique_ptr<Scratch> scratch_;
 };
 
 // The whole ADI text: the header, then one record per contact that is not

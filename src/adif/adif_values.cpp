@@ -1,7 +1,9 @@
 #include "adif/adif_values.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <vector>
+#include <cstdint>
 
 namespace qsopad::adif {
 
@@ -22,7 +24,11 @@ int number(std::string_view s) {
   return v;
 }
 
-std::string twoDigits(int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); }
+char* twoDigits(char* p, int v) {
+  *p++ = static_cast<char>('0' + v / 10);
+  *p++ = static_cast<char>('0' + v % 10);
+  return p;
+}
 
 int daysIn(int month, int year) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -30,23 +36,26 @@ int daysIn(int month, int year) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-std::vector<std::string_view> split(std::string_view s, std::string_view separators) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
+// The parts of `s` between the characters `separator` takes, at most N of
+// them; the count of parts there are, which may be more than N.
+template <size_t N, class Separator>
+size_t split(std::string_view s, Separator separator, std::array<std::string_view, N>& parts) {
+  size_t count = 0, start = 0;
   for (size_t i = 0; i <= s.size(); ++i) {
-    if (i == s.size() || separators.find(s[i]) != std::string_view::npos) {
-      parts.push_back(s.substr(start, i - start));
+    if (i == s.size() || separator(s[i])) {
+      if (count < N) parts[count] = s.substr(start, i - start);
+      ++count;
       start = i + 1;
     }
   }
-  return parts;
+  return count;
 }
 
 }  // namespace
 
 std::optional<std::string> adifDate(std::string_view text) {
-  const auto parts = split(text, "-/.");
-  if (parts.size() != 3) return std::nullopt;
+  std::array<std::string_view, 3> parts;
+  if (split(text, [](char c) { return c == '-' || c == '/' || c == '.'; }, parts) != 3) return std::nullopt;
   const auto &m = parts[0], &d = parts[1], &y = parts[2];
   if (!allDigits(m) || !allDigits(d) || !allDigits(y)) return std::nullopt;
   if (m.size() > 2 || d.size() > 2 || (y.size() != 2 && y.size() != 4)) return std::nullopt;
@@ -54,17 +63,20 @@ std::optional<std::string> adifDate(std::string_view text) {
   int year = number(y);
   if (y.size() == 2) year += year >= 69 ? 1900 : 2000;
   if (year < 1930 || month < 1 || month > 12 || day < 1 || day > daysIn(month, year)) return std::nullopt;
-  return std::to_string(year) + twoDigits(month) + twoDigits(day);
+  char out[8];
+  twoDigits(twoDigits(twoDigits(twoDigits(out, year / 100), year % 100), month), day);
+  return std::string(out, sizeof out);
 }
 
 std::optional<std::string> adifTime(std::string_view text) {
   std::string_view h, m, s;
   if (text.find(':') != std::string_view::npos) {
-    const auto parts = split(text, ":");
-    if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+    std::array<std::string_view, 3> parts;
+    const size_t count = split(text, [](char c) { return c == ':'; }, parts);
+    if (count != 2 && count != 3) return std::nullopt;
     h = parts[0], m = parts[1];
-    if (parts.size() == 3) s = parts[2];
-    if (h.empty() || h.size() > 2 || m.size() != 2 || (parts.size() == 3 && s.size() != 2)) return std::nullopt;
+    if (count == 3) s = parts[2];
+    if (h.empty() || h.size() > 2 || m.size() != 2 || (count == 3 && s.size() != 2)) return std::nullopt;
   } else {
     if (text.size() != 4 && text.size() != 6) return std::nullopt;
     h = text.substr(0, 2), m = text.substr(2, 2);
@@ -73,9 +85,10 @@ std::optional<std::string> adifTime(std::string_view text) {
   if (!allDigits(h) || !allDigits(m) || (!s.empty() && !allDigits(s))) return std::nullopt;
   const int hour = number(h), minute = number(m), second = s.empty() ? 0 : number(s);
   if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  std::string out = twoDigits(hour) + twoDigits(minute);
-  if (!s.empty()) out += twoDigits(second);
-  return out;
+  char out[6];
+  char* end = twoDigits(twoDigits(out, hour), minute);
+  if (!s.empty()) end = twoDigits(end, second);
+  return std::string(out, static_cast<size_t>(end - out));
 }
 
 std::optional<AdifNumber> adifNumber(std::string_view text) {
@@ -90,12 +103,31 @@ std::optional<AdifNumber> adifNumber(std::string_view text) {
   std::string_view fraction = point == std::string_view::npos ? std::string_view{} : s.substr(point + 1);
   if (whole.empty() && fraction.empty()) return std::nullopt;
   if ((!whole.empty() && !allDigits(whole)) || (!fraction.empty() && !allDigits(fraction))) return std::nullopt;
-  std::string out = negative ? "-" : "";
-  out += whole.empty() ? "0" : std::string(whole);
-  if (!fraction.empty()) out += "." + std::string(fraction);
+  // At most a sign, the digits, a point and the 0 before a bare point.
+  std::string out(s.size() + 2 + (negative ? 1 : 0), '\0');
+  char* p = out.data();
+  if (negative) *p++ = '-';
+  if (whole.empty()) *p++ = '0';
+  p = std::copy(whole.begin(), whole.end(), p);
+  if (!fraction.empty()) {
+    *p++ = '.';
+    p = std::copy(fraction.begin(), fraction.end(), p);
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
   double value = 0;
-  std::from_chars(out.data(), out.data() + out.size(), value);
-  return AdifNumber{out, value};
+  if (whole.size() + fraction.size() <= 15) {
+    // Both parts are exact in a double and so is their quotient's
+    // rounding: the same value from_chars gives, without its cost.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t digits = 0;
+    for (char c : whole) digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    for (char c : fraction) digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    value = static_cast<double>(digits) / kTens[fraction.size()];
+    if (negative) value = -value;
+  } else {
+    std::from_chars(out.data(), out.data() + out.size(), value);
+  }
+  return AdifNumber{std::move(out), value};
 }
 
 bool isPositiveInteger(std::string_view text) {

@@ -19,30 +19,40 @@ bool padding(char c) { return c == ' ' || c == '\0'; }
 }  // namespace
 
 AsciiText toAscii(std::string_view in) {
+  AsciiText out;
+  out.unknown = appendAscii(in, out.text);
+  return out;
+}
+
+int appendAscii(std::string_view in, std::string& out) {
   size_t from = 0, to = in.size();
   while (from < to && padding(in[from])) ++from;
   while (to > from && padding(in[to - 1])) --to;
-  AsciiText out;
-  out.text.reserve(to - from);
-  for (size_t i = from; i < to; ++i) {
+  // Most fields are plain ASCII already: taken in one piece.
+  size_t plain = from;
+  while (plain < to && static_cast<unsigned char>(in[plain]) >= 0x20 && static_cast<unsigned char>(in[plain]) < 0x7F)
+    ++plain;
+  out.append(in.data() + from, plain - from);
+  int unknown = 0;
+  for (size_t i = plain; i < to; ++i) {
     const auto byte = static_cast<unsigned char>(in[i]);
     if (byte >= 0x20 && byte < 0x7F) {
-      out.text += static_cast<char>(byte);
+      out += static_cast<char>(byte);
       continue;
     }
     if (byte == 0) {  // a NUL inside a field shows as a blank
-      out.text += ' ';
+      out += ' ';
       continue;
     }
     const char32_t ch = cp437::toUnicode(byte);
     if (ch >= 0xC0 && ch <= 0xFF && !kLatin1Letters[ch - 0xC0].empty()) {
-      out.text += kLatin1Letters[ch - 0xC0];
+      out += kLatin1Letters[ch - 0xC0];
     } else {
-      out.text += '?';
-      ++out.unknown;
+      out += '?';
+      ++unknown;
     }
   }
-  return out;
+  return unknown;
 }
 
 }  // namespace qsopad::adif

@@ -15,4 +15,8 @@ struct AsciiText {
 // else outside printable ASCII becomes "?".
 AsciiText toAscii(std::string_view cp437);
 
+// The same appended to `out`, for a caller that keeps its buffer from one
+// record to the next; gives the count of characters written as "?".
+int appendAscii(std::string_view cp437, std::string& out);
+
 }  // namespace qsopad::adif

@@ -1,10 +1,7 @@
 #include "adif/log_reader.h"
 
-#include <sys/stat.h>
-
 #include "frame/drive_question.h"
 #include "frame/record_file.h"
-#include "frame/records.h"
 
 namespace qsopad::adif {
 
@@ -19,72 +16,83 @@ bool exists(const std::string& hostPath) {
   return ::stat(hostPath.c_str(), &st) == 0;
 }
 
-// Opens a file read-only; a missing one is said so in the operator's terms.
-void openReadOnly(RecordFile& file, const std::string& hostPath, const std::string& missing) {
-  if (!exists(hostPath)) throw ExportError(missing);
-  try {
-    file.open(hostPath, true);
-  } catch (const FileError& e) {
-    throw ExportError(e.what());
-  }
-}
-
-template <class R>
-std::vector<R> readAll(const RecordFile& file) {
-  std::vector<R> records(static_cast<size_t>(file.count()));
-  for (size_t i = 0; i < records.size(); ++i) file.read(static_cast<int>(i + 1), records[i]);
-  return records;
-}
-
 }  // namespace
 
-LoadedLog readLog(const HostPaths& paths) {
-  LoadedLog out;
+void LogFiles::remember(const RecordRuns& file) {
+  const struct stat st = file.status();
+  read_.push_back({file.path(), st.st_dev, st.st_ino});
+}
+
+LogFiles::LogFiles(const HostPaths& paths) : baseDir_(paths.baseDir()) {
   try {
     const std::string drvPath = paths.hostFile("DEFALT.DRV");
-    RecordFile drv(sizeof(DriveRecord));
-    openReadOnly(drv, drvPath,
-                 "no DEFALT.DRV in " + where(paths) + ": run qsopad there first to choose the data directory");
-    DriveRecord drive{};
-    const int driveCount = drv.count();
-    if (driveCount == 1) drv.read(1, drive);
-    const auto dataPath = driveCount == 1 ? dataPathOf(drive) : std::nullopt;
+    if (!exists(drvPath))
+      throw ExportError("no DEFALT.DRV in " + where(paths) + ": run qsopad there first to choose the data directory");
+    std::optional<std::string> dataPath;
+    {
+      RecordReader<DriveRecord> drv(drvPath);
+      if (drv.count() == 1) dataPath = dataPathOf(drv.at(1));
+      remember(drv.file());
+    }
     if (!dataPath)
       throw ExportError("DEFALT.DRV in " + where(paths) +
                         " does not name the data directory: run qsopad there to set it");
-    out.dataPath = *dataPath;
-    out.hostFiles.push_back(drvPath);
+    dataPath_ = *dataPath;
 
-    const std::string dir = paths.hostDirOf(out.dataPath);
-    if (!exists(dir))
-      throw ExportError("the data directory " + out.dataPath + " (" + dir + ") does not exist");
+    dataDir_ = paths.hostDirOf(dataPath_);
+    if (!exists(dataDir_))
+      throw ExportError("the data directory " + dataPath_ + " (" + dataDir_ + ") does not exist");
     auto missing = [&](const std::string& name) {
-      return "no " + name + " in the data directory " + out.dataPath + " (" + dir + ")";
+      return "no " + name + " in the data directory " + dataPath_ + " (" + dataDir_ + ")";
     };
 
-    const std::string dataSetPath = paths.hostFile(out.dataPath + "DataSet.dat");
-    RecordFile dataSet(sizeof(StationRecord));
-    openReadOnly(dataSet, dataSetPath, missing("DataSet.dat"));
-    dataSet.read(1, out.input.station);
-    out.hostFiles.push_back(dataSetPath);
-
-    const std::string scrDatPath = paths.hostFile(out.dataPath + "ScrDat.dat");
-    if (exists(scrDatPath)) {
-      RecordFile scrDat(sizeof(OperatingRecord));
-      openReadOnly(scrDat, scrDatPath, missing("ScrDat.dat"));
-      out.input.setups = readAll<OperatingRecord>(scrDat);
-      out.hostFiles.push_back(scrDatPath);
+    const std::string dataSetPath = paths.hostFile(dataPath_ + "DataSet.dat");
+    if (!exists(dataSetPath)) throw ExportError(missing("DataSet.dat"));
+    {
+      RecordReader<StationRecord> dataSet(dataSetPath, 1);
+      station_ = dataSet.at(1);
+      remember(dataSet.file());
     }
 
-    const std::string logaPath = paths.hostFile(out.dataPath + "Loga.dat");
-    RecordFile loga(sizeof(LogRecord));
-    openReadOnly(loga, logaPath, missing("Loga.dat"));
-    out.input.log = readAll<LogRecord>(loga);
-    out.hostFiles.push_back(logaPath);
+    const std::string scrDatPath = paths.hostFile(dataPath_ + "ScrDat.dat");
+    if (exists(scrDatPath)) {
+      setUps_.emplace(scrDatPath);
+      setUpCount_ = setUps_->count();
+      remember(setUps_->file());
+    }
+
+    const std::string logaPath = paths.hostFile(dataPath_ + "Loga.dat");
+    if (!exists(logaPath)) throw ExportError(missing("Loga.dat"));
+    log_.emplace(logaPath);
+    contacts_ = log_->count();
+    remember(log_->file());
   } catch (const FileError& e) {
     throw ExportError(e.what());
   }
-  return out;
+}
+
+const LogRecord& LogFiles::contact(int n) {
+  try {
+    return log_->at(n);
+  } catch (const FileError& e) {
+    throw ExportError(e.what());
+  }
+}
+
+const OperatingRecord* LogFiles::setUpOf(const LogRecord& contact) {
+  const int number = contact.OperatingRecordNumber.get();
+  if (number < 1 || number > setUpCount_) return nullptr;
+  try {
+    return &setUps_->at(number);
+  } catch (const FileError& e) {
+    throw ExportError(e.what());
+  }
+}
+
+std::string LogFiles::fileThatIs(const struct stat& st) const {
+  for (const Read& f : read_)
+    if (f.dev == st.st_dev && f.ino == st.st_ino) return f.path;
+  return {};
 }
 
 }  // namespace qsopad::adif

@@ -1,13 +1,20 @@
 // The data files read for the export, found the way the program finds
 // them: DEFALT.DRV in the current directory names `DataPath`. Every file is
-// opened read-only; nothing is created, nothing written.
+// opened read-only and without waiting, only a regular file is read, and
+// nothing is created or written. The log and its set-ups are read as they
+// are asked for, a run of records at a time, so the export holds a few
+// hundred kilobytes whatever the size of the log.
 #pragma once
+#include <sys/stat.h>
+
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "adif/adi_export.h"
 #include "frame/dos_path.h"
+#include "frame/record_reader.h"
+#include "frame/records.h"
 
 namespace qsopad::adif {
 
@@ -17,14 +24,44 @@ class ExportError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct LoadedLog {
-  std::string dataPath;                // as DEFALT.DRV holds it
-  std::vector<std::string> hostFiles;  // the files read
-  ExportInput input;                   // the profile, the set-ups and the contacts
-};
+class LogFiles {
+ public:
+  // DataSet.dat and Loga.dat must be there; ScrDat.dat may be missing, and
+  // then no contact finds its set-up. Throws ExportError.
+  explicit LogFiles(const HostPaths& paths);
 
-// DataSet.dat and Loga.dat must be there; ScrDat.dat may be missing, and
-// then no contact finds its set-up. Throws ExportError.
-LoadedLog readLog(const HostPaths& paths);
+  const std::string& dataPath() const { return dataPath_; }  // as DEFALT.DRV holds it
+  const std::string& dataDir() const { return dataDir_; }    // its host directory
+  const std::string& baseDir() const { return baseDir_; }    // where DEFALT.DRV is
+  const StationRecord& station() const { return station_; }
+
+  // The records of Loga.dat, counted once when it was opened.
+  int contacts() const { return contacts_; }
+  // Log number n; the reference holds until the next call. Throws ExportError.
+  const LogRecord& contact(int n);
+  // The set-up a contact names, null when ScrDat.dat does not hold it; it
+  // holds until the next call. Throws ExportError.
+  const OperatingRecord* setUpOf(const LogRecord& contact);
+
+  // The host path of the file read that `st` is (the same device and
+  // inode), empty when it is none of them.
+  std::string fileThatIs(const struct stat& st) const;
+
+ private:
+  struct Read {
+    std::string path;
+    dev_t dev;
+    ino_t ino;
+  };
+  void remember(const RecordRuns& file);
+
+  std::string dataPath_, dataDir_, baseDir_;
+  StationRecord station_{};
+  std::vector<Read> read_;
+  std::optional<RecordReader<OperatingRecord>> setUps_;
+  std::optional<RecordReader<LogRecord>> log_;
+  int setUpCount_ = 0;
+  int contacts_ = 0;
+};
 
 }  // namespace qsopad::adif

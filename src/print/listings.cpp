@@ -1,6 +1,9 @@
 #include "print/listings.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "frame/console/console.h"
 
@@ -24,12 +27,30 @@ std::string column(int col, const std::string& text) { return std::string(static
 // Any other control character in a field (a line end, a form feed, the
 // start of a printer command) would move the paper or drive the printer:
 // it is printed as "?", one column like its glyph on the screen.
+void fix(char& c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte == 0) c = ' ';
+  else if (byte < 0x20 || byte == 0x7F) c = '?';
+}
 std::string printable(std::string line) {
-  for (char& c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0) c = ' ';
-    else if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
+  // Eight bytes at a time, for nearly every byte is plain: a word is looked
+  // at closely only when one of its bytes is below 0x20 or is 0x7F (the
+  // high bit of each such byte is set, exactly: no sum carries across).
+  constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu, kHigh = 0x8080808080808080u;
+  auto plain = [&line](size_t at) {
+    uint64_t w;
+    std::memcpy(&w, line.data() + at, 8);
+    const uint64_t low = w & kLow;
+    return ((~(low + 0x6060606060606060u) | (low + 0x0101010101010101u)) & ~w & kHigh) == 0;
+  };
+  const size_t n = line.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (!plain(i))
+      for (size_t k = i; k < i + 8; ++k) fix(line[k]);
+  // The last few bytes in the word that ends the line, when there is one.
+  if (i < n && (n < 8 || !plain(n - 8)))
+    for (; i < n; ++i) fix(line[i]);
   return line;
 }
 
@@ -49,9 +70,37 @@ std::array<std::string, 8> briefHeading(const StationRecord& station) {
 }
 
 std::string briefLine(const LogRecord& r) {
-  return printable("|" + first(r.HisCall, 8) + "|" + first(r.Name, 10) + "|" + first(r.State, 10) + "| " +
-                   whole(r.Date) + " | " + whole(r.UtcTime) + " | " + whole(r.Band) + " |  " + whole(r.Mode) +
-                   " | " + whole(r.HisRst) + " | " + whole(r.QslSent) + "/" + whole(r.QslReceived) + " |");
+  // The line is the same width whatever the entry holds: made in one piece
+  // (a listing makes thousands of them).
+  char line[79];
+  char* p = line;
+  auto put = [&p](std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    p += s.size();
+  };
+  auto field = [&put](const auto& f, size_t n = sizeof f) { put(std::string_view(f.data(), std::min(n, f.size()))); };
+  put("|");
+  field(r.HisCall, 8);
+  put("|");
+  field(r.Name, 10);
+  put("|");
+  field(r.State, 10);
+  put("| ");
+  field(r.Date);
+  put(" | ");
+  field(r.UtcTime);
+  put(" | ");
+  field(r.Band);
+  put(" |  ");
+  field(r.Mode);
+  put(" | ");
+  field(r.HisRst);
+  put(" | ");
+  field(r.QslSent);
+  put("/");
+  field(r.QslReceived);
+  put(" |");
+  return printable(std::string(line, static_cast<size_t>(p - line)));
 }
 
 std::array<std::string, 22> fullReport(const LogRecord& r, const OperatingRecord& o, const StationRecord& station,

@@ -76,13 +76,14 @@ void awaitPrintCommand(Program& p) {
 // The entries of the range that are not deleted, each line sent as it is made.
 void printListing(Program& p, bool brief) {
   RecordReader<LogRecord> reader(p.loga);
+  EntrySetUps setUps(p);
   if (brief)
     for (const std::string& line : briefHeading(p.station)) p.con.printerLine(line);
   for (int n = p.RangeStart; n <= p.RangeEnd; ++n) {
     p.ScanLogNo = n;
     reader.read(n, p.log);
     if (p.log.deleted()) continue;
-    readEntrySetUp(p);
+    setUps.read();
     if (brief) {
       p.con.printerLine(briefLine(p.log));
     } else {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <fstream>
 #include <sstream>
 
+#include "adif/adi_export.h"
 #include "adif/data_dir.h"
 
 namespace qsopad::test {
@@ -98,6 +100,48 @@ TEST(ExportAdifCommand, ProblemsAreClearErrors) {
        },
        {}, 1, "NOT A FILE"},
       {"the output on the log itself", [](DataDir&) {}, {"-o", "LOGS/loga.dat"}, 1, "not overwritten"},
+      // The program finds its files whatever their case: an output of the
+      // log's name in another case would be the log of the next run.
+      {"the log's name in another case", [](DataDir&) {}, {"-o", "LOGS/Loga.dat"}, 1,
+       "would be taken for the data file Loga.dat"},
+      {"the profile's name in another case", [](DataDir&) {}, {"-o", "LOGS/DataSet.dat"}, 1,
+       "would be taken for the data file DataSet.dat"},
+      {"the set-ups' name not yet made", [](DataDir& d) { fs::remove(d.logs / "ScrDat.dat"); },
+       {"-o", "LOGS/SCRDAT.DAT"}, 1, "would be taken for the data file ScrDat.dat"},
+      {"DEFALT.DRV's name in another case", [](DataDir&) {}, {"-o", "defalt.drv"}, 1,
+       "would be taken for the data file DEFALT.DRV"},
+      {"the log by another name (a hard link)",
+       [](DataDir& d) { fs::create_hard_link(d.logs / "loga.dat", d.base.path() / "copy.adi"); }, {"-o", "copy.adi"},
+       1, "not overwritten"},
+      {"a link to a data file's name",
+       [](DataDir& d) { fs::create_symlink(d.logs / "LOGA.DAT", d.base.path() / "out.adi"); }, {"-o", "out.adi"}, 1,
+       "would be taken for the data file Loga.dat"},
+      // A FIFO holds an open for reading until someone writes: refused at
+      // once instead.
+      {"Loga.dat that is a FIFO",
+       [](DataDir& d) {
+         fs::remove(d.logs / "loga.dat");
+         ::mkfifo((d.logs / "Loga.dat").c_str(), 0600);
+       },
+       {}, 1, "is a FIFO"},
+      {"ScrDat.dat that is a FIFO",
+       [](DataDir& d) {
+         fs::remove(d.logs / "ScrDat.dat");
+         ::mkfifo((d.logs / "ScrDat.dat").c_str(), 0600);
+       },
+       {}, 1, "is a FIFO"},
+      {"DataSet.dat that is a FIFO",
+       [](DataDir& d) {
+         fs::remove(d.logs / "DATASET.DAT");
+         ::mkfifo((d.logs / "DataSet.dat").c_str(), 0600);
+       },
+       {}, 1, "is a FIFO"},
+      {"DEFALT.DRV that is a FIFO",
+       [](DataDir& d) {
+         fs::remove(d.base.path() / "DEFALT.DRV");
+         ::mkfifo((d.base.path() / "DEFALT.DRV").c_str(), 0600);
+       },
+       {}, 1, "is a FIFO"},
       {"an unknown argument", [](DataDir&) {}, {"--append"}, 2, "unknown argument '--append'"},
       {"-o without a file", [](DataDir&) {}, {"-o"}, 2, "-o needs a value"},
   };
@@ -108,7 +152,7 @@ TEST(ExportAdifCommand, ProblemsAreClearErrors) {
     const auto before = snapshot(d.base.path());
     std::vector<std::string> args = {"--dir", d.base.str()};
     for (std::string a : c.args) {
-      if (a.rfind("LOGS/", 0) == 0) a = (d.base.path() / a).string();
+      if (a != "-o" && a[0] != '-') a = (d.base.path() / a).string();
       args.push_back(a);
     }
     std::ostringstream out, err;
@@ -130,6 +174,53 @@ TEST(ExportAdifCommand, WithoutScrDatTheSetUpIsLeftOut) {
   EXPECT_NE(out.str().find("<STATION_CALLSIGN:4>W1AW"), std::string::npos);
   EXPECT_NE(err.str().find("2 warnings"), std::string::npos) << err.str();
   EXPECT_FALSE(fs::exists(d.logs / "ScrDat.dat"));
+}
+
+// The log is read as it is written out: a hole in the file (as a copy
+// tool may leave) reads as empty records, counted, and the contacts after
+// it keep their log numbers.
+TEST(ExportAdifCommand, AHoleInTheLogIsCountedAndSkipped) {
+  DataDir d(smallLog(), smallSetups());
+  const fs::path log = d.logs / "loga.dat";
+  const LogRecord last = logRecord({.call = "K9END", .band = "20", .mode = "CW", .date = "06-20-89",
+                                    .time = "12:00:00", .setup = 2});
+  fs::resize_file(log, 5002 * sizeof(LogRecord));
+  {
+    std::ofstream out(log, std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(&last), sizeof last);
+  }
+  std::ostringstream out, err;
+  ASSERT_EQ(adif::exportAdif({"--dir", d.base.str()}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("<CALL:5>K9END <QSO_DATE:8>19890620"), std::string::npos);
+  EXPECT_NE(out.str().find("<APP_QSOPAD_LOG_NUMBER:4>5003 <APP_QSOPAD_MY_ANTENNA_HEIGHT:2>12 <EOR>"),
+            std::string::npos);
+  EXPECT_EQ(err.str(),
+            "qsopad export-adif: 3 contacts exported, 1 deleted entry skipped, 4999 empty records skipped, 0 "
+            "unmapped values kept in APP_QSOPAD_ fields, 0 warnings\n");
+}
+
+// However long the log, the account lists a hundred notes and counts the
+// rest, and holds no more than that.
+TEST(ExportAdifCommand, NotesBeyondAHundredAreCounted) {
+  std::vector<LogRecord> log;
+  for (int i = 1; i <= 130; ++i)
+    log.push_back(logRecord({.call = "K" + std::to_string(i), .band = "20", .mode = "CW", .date = "06-20-89",
+                             .time = "12:00:00", .setup = 0}));
+  DataDir d(log, smallSetups());
+  std::ostringstream out, err;
+  ASSERT_EQ(adif::exportAdif({"--dir", d.base.str()}, out, err), 0) << err.str();
+  const std::string text = err.str();
+  EXPECT_NE(text.find("130 warnings\n  log 1: set-up 0 is not in ScrDat.dat"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  log 100: set-up 0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("log 101:"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind("\n  ") + 1), "  ... and 30 more\n") << text;
+
+  adif::ExportSummary summary;
+  adif::ExportInput in;
+  in.log = log;
+  adif::exportAdi(in, summary);
+  EXPECT_EQ(summary.notes.size(), 100u);
+  EXPECT_EQ(summary.notesNotKept, 31);  // and the profile without a call sign
 }
 
 }  // namespace

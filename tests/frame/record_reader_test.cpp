@@ -1,6 +1,7 @@
 #include "frame/record_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/log_fixture.h"
 
@@ -34,6 +35,47 @@ TEST(RecordReader, ReadsAsTheRecordFileDoesAcrossChunks) {
       {0, std::string(4, '\0')},           {-1, std::string(4, '\0')},
   };
   for (const auto& c : cases) EXPECT_EQ(read(c.n), c.expected) << c.n;
+}
+
+// Reads that jump about (contacts naming old set-ups among new ones) give
+// what the file holds, from the chunk read ahead or the small window.
+TEST(RecordReader, JumpsReadWhatTheFileHolds) {
+  struct Rec {
+    char b[1024];  // four to a window, sixteen to a chunk
+  };
+  TempDir dir;
+  std::string bytes;
+  for (int n = 1; n <= 60; ++n) bytes += std::string(1024, static_cast<char>('@' + n % 50));
+  writeFile(dir.path() / "f.dat", bytes);
+  RecordFile file(sizeof(Rec));
+  file.open((dir.path() / "f.dat").string());
+  RecordReader<Rec> reader(file, 16);
+  for (int n : {1, 2, 40, 3, 41, 42, 43, 44, 45, 46, 60, 17, 18, 61, 100, 5, 4, 59, 58, 1}) {
+    Rec expected{};
+    file.read(n, expected);
+    EXPECT_EQ(std::string(reader.at(n).b, 1024), std::string(expected.b, 1024)) << n;
+  }
+}
+
+// A reader of its own file refuses what is not a regular file, at once:
+// a FIFO without a writer would otherwise hold the open for ever.
+TEST(RecordReader, OwnFileThatIsNoRegularFileIsRefused) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  const struct {
+    std::string path, said;
+  } cases[] = {{(dir.path() / "fifo").string(), "is a FIFO"},
+               {dir.str(), "is a directory"},
+               {"/dev/null", "is a device"},
+               {(dir.path() / "none").string(), "CANNOT OPEN"}};
+  for (const auto& c : cases) {
+    try {
+      RecordReader<LogRecord> reader(c.path);
+      ADD_FAILURE() << c.path << " was opened";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(RecordReader, ClosedFileReadsZeros) {

@@ -57,6 +57,23 @@ TEST(BriefListing, FieldsNeverWrittenPrintAsBlanks) {
                                         blanks(8) + " |     |      |     |  /  |");
 }
 
+// Every byte, wherever it stands in a field: NUL a blank, the other
+// control bytes "?", the rest as it is.
+TEST(BriefListing, EveryByteAtEveryPlace) {
+  for (int b = 0; b < 256; ++b) {
+    const char expected = b == 0 ? ' ' : (b < 0x20 || b == 0x7F) ? '?' : static_cast<char>(b);
+    for (size_t at = 0; at < 10; ++at) {
+      LogRecord r = fixtureEntry(1);
+      r.Name[at] = static_cast<char>(b);
+      const std::string line = briefLine(r);
+      std::string name = "NAME1     ";
+      name[at] = expected;
+      ASSERT_EQ(line.substr(10, 10), name) << "byte " << b << " at " << at;
+      ASSERT_EQ(line.size(), 79u);
+    }
+  }
+}
+
 // A line end, a form feed or a printer command in a field must neither break
 // the line nor reach the printer; the other CP437 bytes print as they are.
 TEST(BriefListing, ControlCharactersInAFieldPrintAsQuestionMarks) {

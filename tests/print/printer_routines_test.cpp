@@ -95,6 +95,30 @@ TEST_F(PrintTest, FullListingUsesEachEntrysSetUp) {
                                          "OPERATOR IS BARTHOLOMEW FITZGERALD JR");
 }
 
+// The set-ups are read ahead; entries that go back to an earlier one, or
+// name one that is not on file, still print their own.
+TEST(PrintSetUps, FullListingOfSetUpsInAnyOrder) {
+  const int named[] = {2, 1, 2, 7, -3, 1, 2};
+  std::vector<LogRecord> log;
+  for (int n = 1; n <= 7; ++n) {
+    log.push_back(fixtureEntry(n));
+    log.back().OperatingRecordNumber.set(named[n - 1]);
+  }
+  Scenario s;
+  withLog(s, log);
+  s.start().enter();
+  s.press(F9).line("2").line("1").line("1").line("7").line("2");
+  const auto& printed = s.device().printer_.lines;
+  ASSERT_EQ(printed.size(), 7u * 22);
+  for (int n = 1; n <= 7; ++n) {
+    const int k = named[n - 1];
+    const std::string op = k == 1 ? "JOHN DOE" : k == 2 ? "JANE ROE" : "";
+    EXPECT_EQ(printed[static_cast<size_t>(n - 1) * 22 + 5],
+              std::string(14, ' ') + "OPERATOR AT CONTROLS IS " + op + std::string(25 - op.size(), ' '))
+        << "entry " << n;
+  }
+}
+
 TEST_F(PrintTest, FullListingOfAnEntryWithoutASetUp) {
   print("1", "4", "4", "2");
   ASSERT_EQ(printer().lines.size(), 22u);

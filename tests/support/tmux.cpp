@@ -46,8 +46,14 @@ std::string TmuxSession::tmux(const std::string& args) const {
 }
 
 void TmuxSession::start(const std::string& cmd, const std::string& cwd, const std::string& term) {
+  // No leak check at the program's exit: LeakSanitizer stops the program
+  // with ptrace for it, and when the end of the session (the server killed,
+  // the pane closed) sends SIGCONT meanwhile, the stop is lost and the
+  // program spins for ever, after the test is over. The scenario tests
+  // check the same code for leaks.
   tmux("new-session -d -x 80 -y 25 -c " + quote(cwd) + " " +
-       quote("env TERM=" + term + " LANG=C.UTF-8 " + cmd + "; echo QSOPAD-EXIT=$?; sleep 60"));
+       quote("env TERM=" + term + " LANG=C.UTF-8 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " + cmd +
+             "; echo QSOPAD-EXIT=$?; sleep 60"));
   tmux("set-option -s escape-time 10");
 }
 

@@ -8,6 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "frame/console/cp437.h"
 #include "frame/console/devices/key_map.h"
+#include "frame/console/devices/terminfo_codes.h"
 #include "frame/console/keys.h"
 
 namespace qsopad {
@@ -98,6 +101,12 @@ TerminalDevice::TerminalDevice(std::string printerDestination, std::string baseD
     std::fputs("\033[?1036h", stdout);  // Alt sends ESC, so ALT-S arrives as ESC s
     std::fflush(stdout);
   }
+  // Curses reads the keys and knows the terminal; the screen is drawn by
+  // our own writer, which sends each update in one write (curses, as
+  // built here, flushes at every cursor move, and resets the attributes
+  // after every refresh).
+  codes_ = terminfoCodes();
+  frame_ = std::make_unique<FrameWriter>(*codes_, colors_);
   installSignalFlags();
 }
 
@@ -106,6 +115,10 @@ TerminalDevice::~TerminalDevice() { shutdown(); }
 void TerminalDevice::shutdown() {
   if (!active_) return;
   active_ = false;
+  send(frame_->finish());
+  // Curses takes the cursor to the last row on its way out, from where it
+  // thinks the cursor is: tell it.
+  mvcur(-1, -1, LINES - 1, 0);
   curs_set(1);
   if (pad_) delwin(win(pad_));
   pad_ = nullptr;
@@ -116,57 +129,26 @@ void TerminalDevice::shutdown() {
   }
 }
 
-short TerminalDevice::pairFor(int fg, int bg) {
-  if (colors_ < 8) return 0;
-  // Until the colour text mode is selected the console's default colours are
-  // the terminal's own, so a monochrome run sends no colour at all. In the
-  // colour mode light grey on black is a colour like the others.
-  if (!last_.colorMode() && (fg & 15) == 7 && (bg & 15) == 0) return 0;
-  int f, b;
-  if (colors_ >= 16) {
-    f = termmap::cursesColor(fg & 15);
-    b = termmap::cursesColor(bg & 15);
-  } else {
-    f = termmap::cursesColor(fg & 7);
-    b = termmap::cursesColor(bg & 7);
+void TerminalDevice::send(const std::string& bytes) {
+  const int fd = fileno(stdout);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; the key reads notice
+    done += static_cast<size_t>(n);
   }
-  const int key = f * 16 + b;
-  auto it = pairs_.find(key);
-  if (it != pairs_.end()) return it->second;
-  const short n = static_cast<short>(pairs_.size() + 1);
-  if (n >= COLOR_PAIRS) return 0;
-  init_pair(n, static_cast<short>(f), static_cast<short>(b));
-  pairs_[key] = n;
-  return n;
 }
 
 void TerminalDevice::draw() {
   if (LINES < Screen::kRows || COLS < Screen::kCols) {
     // Too small: say so instead of clipping silently, until it is resized.
-    erase();
     char msg[120];
     std::snprintf(msg, sizeof msg, "QSOPAD needs a terminal of 80 x 25; this one is %d x %d.", COLS, LINES);
-    mvaddnstr(0, 0, msg, COLS);
-    refresh();
+    send(frame_->notice(std::string(msg).substr(0, static_cast<size_t>(std::max(COLS, 0)))));
     return;
   }
-  WINDOW* w = win(pad_);
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    for (int c = 1; c <= Screen::kCols; ++c) {
-      const Cell& cell = last_.at(r, c);
-      wchar_t wc[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), 0};
-      attr_t attr = A_NORMAL;
-      if (colors_ < 16 && (cell.fg & 8)) attr |= A_BOLD;
-      if (cell.fg >= 16) attr |= A_BLINK;
-      cchar_t cc;
-      setcchar(&cc, wc, attr, pairFor(cell.fg, cell.bg), nullptr);
-      mvwadd_wch(w, r - 1, c - 1, &cc);
-    }
-  }
-  int row = last_.row(), col = std::min(last_.col(), Screen::kCols);
-  wmove(w, row - 1, col - 1);
-  curs_set(cursor_ ? 1 : 0);
-  prefresh(w, 0, 0, 0, 0, Screen::kRows - 1, Screen::kCols - 1);
+  send(frame_->update(last_, cursor_));
 }
 
 void TerminalDevice::present(const Screen& screen, bool cursorVisible) {
@@ -186,6 +168,7 @@ std::optional<std::string> TerminalDevice::getKey(int timeoutMs) {
     return std::nullopt;
   }
   if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
+    frame_->forget();
     if (haveFrame_) draw();
     return std::nullopt;
   }

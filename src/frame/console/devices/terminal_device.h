@@ -1,13 +1,14 @@
-// The real terminal, through ncursesw: the cell buffer blitted into a pad,
-// keys read with a deadline, signals turned into a clean end.
+// The real terminal: ncursesw sets it up and reads the keys with a deadline,
+// the cell buffer is drawn by FrameWriter, one write per update, and
+// signals are turned into a clean end.
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
 #include "frame/console/device.h"
 #include "frame/console/devices/alsa_speaker.h"
 #include "frame/console/devices/host_printer.h"
+#include "frame/console/devices/terminal_output.h"
 
 namespace qsopad {
 
@@ -34,7 +35,7 @@ class TerminalDevice : public Device {
   std::optional<std::string> getKey(int timeoutMs);
   std::optional<std::string> afterEsc();
   void draw();
-  short pairFor(int fg, int bg);
+  void send(const std::string& bytes);
 
   void* pad_ = nullptr;  // WINDOW*, kept out of the header
   Screen last_;
@@ -43,7 +44,8 @@ class TerminalDevice : public Device {
   bool active_ = false;
   bool xterm_ = false;
   int colors_ = 0;
-  std::map<int, short> pairs_;
+  std::unique_ptr<TerminalCodes> codes_;
+  std::unique_ptr<FrameWriter> frame_;
   int64_t lastPoll_ = -1000;
   HostPrinter printer_;
   AlsaSpeaker speaker_;
