@@ -63,7 +63,6 @@ std::optional<unsigned char> fromUnicode(char32_t ch) {
   return it->second;
 }
 
-namespace {
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -81,7 +80,6 @@ void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-}  // namespace
 
 std::string toUtf8(const std::string& text) {
   std::string out;

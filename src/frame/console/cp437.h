@@ -13,6 +13,8 @@ char32_t toUnicode(unsigned char byte);
 std::optional<unsigned char> fromUnicode(char32_t ch);
 
 // CP437 text to UTF-8 (for printers and host files) and back.
+// Appends one code point as UTF-8.
+void appendUtf8(std::string& out, char32_t c);
 std::string toUtf8(const std::string& cp437Text);
 std::string fromUtf8(const std::string& utf8, char replacement = '?');
 

@@ -14,24 +14,6 @@ namespace {
 // more).
 constexpr int kWriteThrough = 4;
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 Look lookOf(const Cell& cell, bool colourMode, int colours) {
@@ -108,7 +90,7 @@ void FrameWriter::setLook(std::string& out, const Look& want) {
 }
 
 void FrameWriter::glyph(std::string& out, unsigned char ch) {
-  appendUtf8(out, cp437::toUnicode(ch));
+  cp437::appendUtf8(out, cp437::toUnicode(ch));
   // After the last column the terminal's cursor waits to wrap, or has
   // wrapped: either way it is placed again before the next cell.
   if (col_ >= Screen::kCols) row_ = col_ = 0;
