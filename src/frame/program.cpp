@@ -74,9 +74,6 @@ void Program::readSetUpInForce() {
     operating = OperatingRecord{};
 }
 
-void Program::readSetUpOfNewest(const LogRecord& newest) {
-  if (!readSetUpOf(newest)) readSetUpInForce();
-}
 
 void Program::closeAll() {
   defaltDrv.close();

@@ -174,10 +174,6 @@ class Program {
   // Reads the set-up in force (`CurrentOperatingRecord`) into the buffer; a
   // run without one yet leaves it as a record never written.
   void readSetUpInForce();
-  // The set-up of the newest entry, read back after an edit or a listing;
-  // without one on file the set-up in force stays, for the buffer is the
-  // template of the next set-up, whose operator would be lost.
-  void readSetUpOfNewest(const LogRecord& newest);
 
   // The bottom panel of the menus: rows 21-25 black on cyan, the title on
   // row 21 at `titleCol`, then the window at rows 22-25.

@@ -115,7 +115,8 @@ void editEntry(Program& p, int keptSetUp, const LogRecord& asRead) {
 }
 
 // Step 11: the last contact of the log is shown again, the template of the
-// next new contact.
+// next new contact, with the set-up in force: an operator set with Up just
+// before the edit stays the one the next contact is credited to.
 void finish(Program& p) {
   p.EditChoice.clear();
   p.EditLogNumber = 0;
@@ -125,7 +126,7 @@ void finish(Program& p) {
   p.enterToContinue();
   if (p.LastLogNumber >= 1) {
     p.loga.read(p.LastLogNumber, p.log);
-    p.readSetUpOfNewest(p.log);
+    p.readSetUpInForce();
   }
   fullPainter(p);
   legendPainter(p);

@@ -263,4 +263,28 @@ TEST(EditMenu, EmptyLogHasNothingToEdit) {
   EXPECT_EQ(s.program().EditLogNumber, 0);
 }
 
+// An edit shows each contact with its own set-up; once it is over, the
+// set-up in force before it is in force again, and the next contact's.
+TEST(EditMenu, AnOperatorSetJustBeforeAnEditStaysInForce) {
+  Scenario s;
+  threeContacts().startIn(s);
+  s.press(Up).line("alice");
+  enters(s, 6);
+  ASSERT_EQ(s.text(4, 55, 5), "ALICE") << s.dump();
+  answer(s, {"1", "1", "", "2"});
+  EXPECT_EQ(s.text(4, 55, 5), "BOB  ") << "the contact edited shows its own set-up";
+  enters(s, kEditLines);
+  s.enter();
+  EXPECT_EQ(s.text(9, 14, 5), "K3CCC") << s.dump();
+  EXPECT_EQ(s.text(4, 55, 25), "ALICE" + std::string(20, ' ')) << s.dump();
+
+  s.press(Down);
+  enters(s, kNewContactLines);
+  const std::string scrDat = s.file("LOGS/ScrDat.dat");
+  const LogRecord stored = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 4);
+  ASSERT_EQ(scrDat.size(), 4 * sizeof(OperatingRecord));
+  ASSERT_EQ(stored.OperatingRecordNumber.get(), 4);
+  EXPECT_EQ(getText(recordOf<OperatingRecord>(scrDat, 4).Operator), "ALICE" + std::string(20, ' '));
+}
+
 }  // namespace qsopad::test
