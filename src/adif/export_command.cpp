@@ -66,9 +66,6 @@ std::string utcTimestamp() {
   return text;
 }
 
-std::string counted(int n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 // The names of the data files, which the program matches whatever their case.
 constexpr const char* kDataFileNames[] = {"DEFALT.DRV", "DataSet.dat", "ScrDat.dat", "Loga.dat"};
@@ -232,7 +229,7 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     sink->close();
     report(summary, err);
     return 0;
-  } catch (const ExportError& e) {
+  } catch (const CommandError& e) {
     err << "qsopad export-adif: " << e.what() << "\n";
     return 1;
   }

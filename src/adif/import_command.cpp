@@ -12,12 +12,12 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "adif/data_directory.h"
 #include "adif/import_append.h"
 #include "adif/import_mapping.h"
 #include "adif/import_reader.h"
 #include "frame/data_lock.h"
 #include "frame/dos_path.h"
-#include "frame/drive_question.h"
 #include "frame/record_file.h"
 #include "frame/record_reader.h"
 #include "frame/records.h"
@@ -47,9 +47,9 @@ const char* kUsage =
 constexpr size_t kNotesShown = 100;
 
 // The import cannot go on; the text says why, and that nothing changed.
-class ImportError : public std::runtime_error {
+class ImportError : public CommandError {
  public:
-  using std::runtime_error::runtime_error;
+  using CommandError::CommandError;
 };
 
 struct Options {
@@ -88,9 +88,6 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
   return {};
 }
 
-std::string counted(long long n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 std::string readInput(const std::string& file, std::istream& in) {
   if (file == "-") {
@@ -123,10 +120,6 @@ std::string readInput(const std::string& file, std::istream& in) {
   return text;
 }
 
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 // The data files as the logbook finds them, and what they hold now.
 struct DataFiles {
@@ -138,28 +131,11 @@ struct DataFiles {
   int contacts = 0, setUps = 0;
 };
 
-std::string where(const HostPaths& paths) {
-  return paths.baseDir() == "." ? std::string("the current directory") : paths.baseDir();
-}
-
-void findDataDirectory(const HostPaths& paths, DataFiles& d) {
-  const std::string drvPath = paths.hostFile("DEFALT.DRV");
-  if (!exists(drvPath))
-    throw ImportError("no DEFALT.DRV in " + where(paths) + ": run qsopad there first to choose the data directory");
-  RecordFile drv(sizeof(DriveRecord));
-  drv.open(drvPath, true);
-  DriveRecord drive{};
-  const int count = drv.count();
-  if (count == 1) drv.read(1, drive);
-  const auto dataPath = count == 1 ? dataPathOf(drive) : std::nullopt;
-  if (!dataPath)
-    throw ImportError("DEFALT.DRV in " + where(paths) +
-                      " does not name the data directory: run qsopad there to set it");
-  d.dataPath = *dataPath;
-  d.dir = paths.hostDirOf(d.dataPath);
-  struct stat st {};
-  if (::stat(d.dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    throw ImportError("the data directory " + d.dataPath + " (" + d.dir + ") does not exist: run qsopad there first");
+// The data directory and the host names of the two files an import adds to.
+void locateFiles(const HostPaths& paths, DataFiles& d) {
+  const DataDirectory found = findDataDirectory(paths);
+  d.dataPath = found.dataPath;
+  d.dir = found.dir;
   d.logaPath = paths.hostFile(d.dataPath + "Loga.dat");
   d.scrDatPath = paths.hostFile(d.dataPath + "ScrDat.dat");
 }
@@ -292,7 +268,7 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     const std::string text = readInput(o.file, in);
     const HostPaths paths(o.dir);
     DataFiles d;
-    findDataDirectory(paths, d);
+    locateFiles(paths, d);
     // Held to the end: the counts read below stay true while the files are
     // written, and the logbook cannot start on them meanwhile.
     DataLock lock;
@@ -317,7 +293,7 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
   } catch (const AdiSyntaxError& e) {
     err << "qsopad import-adif: " << name << ", line " << e.line << ", column " << e.column << ": " << e.what()
         << ": not an ADI file that can be read; nothing imported\n";
-  } catch (const ImportError& e) {
+  } catch (const CommandError& e) {
     err << "qsopad import-adif: " << e.what() << "\n";
   } catch (const FileError& e) {
     err << "qsopad import-adif: " << e.what() << "; nothing imported\n";

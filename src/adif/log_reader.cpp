@@ -1,22 +1,10 @@
 #include "adif/log_reader.h"
 
-#include "frame/drive_question.h"
+#include "adif/data_directory.h"
+
 #include "frame/record_file.h"
 
 namespace qsopad::adif {
-
-namespace {
-
-std::string where(const HostPaths& paths) {
-  return paths.baseDir() == "." ? std::string("the current directory") : paths.baseDir();
-}
-
-bool exists(const std::string& hostPath) {
-  struct stat st {};
-  return ::stat(hostPath.c_str(), &st) == 0;
-}
-
-}  // namespace
 
 void LogFiles::remember(const RecordRuns& file) {
   const struct stat st = file.status();
@@ -25,23 +13,10 @@ void LogFiles::remember(const RecordRuns& file) {
 
 LogFiles::LogFiles(const HostPaths& paths) : baseDir_(paths.baseDir()) {
   try {
-    const std::string drvPath = paths.hostFile("DEFALT.DRV");
-    if (!exists(drvPath))
-      throw ExportError("no DEFALT.DRV in " + where(paths) + ": run qsopad there first to choose the data directory");
-    std::optional<std::string> dataPath;
-    {
-      RecordReader<DriveRecord> drv(drvPath);
-      if (drv.count() == 1) dataPath = dataPathOf(drv.at(1));
-      remember(drv.file());
-    }
-    if (!dataPath)
-      throw ExportError("DEFALT.DRV in " + where(paths) +
-                        " does not name the data directory: run qsopad there to set it");
-    dataPath_ = *dataPath;
-
-    dataDir_ = paths.hostDirOf(dataPath_);
-    if (!exists(dataDir_))
-      throw ExportError("the data directory " + dataPath_ + " (" + dataDir_ + ") does not exist");
+    const DataDirectory found = findDataDirectory(paths);
+    read_.push_back({found.drivePath, found.drive.st_dev, found.drive.st_ino});
+    dataPath_ = found.dataPath;
+    dataDir_ = found.dir;
     auto missing = [&](const std::string& name) {
       return "no " + name + " in the data directory " + dataPath_ + " (" + dataDir_ + ")";
     };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "adif/data_directory.h"
 #include "frame/dos_path.h"
 #include "frame/record_reader.h"
 #include "frame/records.h"
@@ -19,9 +20,9 @@
 namespace qsopad::adif {
 
 // A file the export needs is missing, unreadable or does not say what it must.
-class ExportError : public std::runtime_error {
+class ExportError : public CommandError {
  public:
-  using std::runtime_error::runtime_error;
+  using CommandError::CommandError;
 };
 
 class LogFiles {
