@@ -31,12 +31,16 @@ void Program::openDataFile(RecordFile& file, std::string_view name) {
   untilDone({}, [&] { file.open(paths.hostFile(dataFileName(name))); });
 }
 
+void Program::followLog() {
+  if (loga.followPath()) {
+    LogCount = loga.count();
+    LastLogNumber = LogCount;
+  }
+}
+
 void Program::appendContact() {
   untilDone(kNotStored, [&] {
-    if (loga.followPath()) {
-      LogCount = loga.count();
-      LastLogNumber = LogCount;
-    }
+    followLog();
     loga.write(LastLogNumber + 1, log);
   });
   ++LastLogNumber;
@@ -44,10 +48,7 @@ void Program::appendContact() {
 
 void Program::rewriteContact(int n, const LogRecord& asRead) {
   untilDone(kNotStored, [&] {
-    if (loga.followPath()) {
-      LogCount = loga.count();
-      LastLogNumber = LogCount;
-    }
+    followLog();
     LogRecord there{};
     loga.read(n, there);
     if (std::memcmp(&there, &asRead, sizeof there) != 0)
@@ -73,7 +74,6 @@ void Program::readSetUpInForce() {
   else
     operating = OperatingRecord{};
 }
-
 
 void Program::closeAll() {
   defaltDrv.close();

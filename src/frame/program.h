@@ -185,6 +185,9 @@ class Program {
   std::string enterToContinue();
 
  private:
+  // Loga.dat as its path names it now, with `LogCount` and `LastLogNumber`
+  // taken from it when that is another file than the open one.
+  void followLog();
   // The notice of a refusal; the first one keeps the screen it covers.
   void refused(std::optional<Screen>& covered, std::string_view heading, const std::string& why);
 };
