@@ -27,30 +27,12 @@ std::string column(int col, const std::string& text) { return std::string(static
 // Any other control character in a field (a line end, a form feed, the
 // start of a printer command) would move the paper or drive the printer:
 // it is printed as "?", one column like its glyph on the screen.
-void fix(char& c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte == 0) c = ' ';
-  else if (byte < 0x20 || byte == 0x7F) c = '?';
-}
 std::string printable(std::string line) {
-  // Eight bytes at a time, for nearly every byte is plain: a word is looked
-  // at closely only when one of its bytes is below 0x20 or is 0x7F (the
-  // high bit of each such byte is set, exactly: no sum carries across).
-  constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu, kHigh = 0x8080808080808080u;
-  auto plain = [&line](size_t at) {
-    uint64_t w;
-    std::memcpy(&w, line.data() + at, 8);
-    const uint64_t low = w & kLow;
-    return ((~(low + 0x6060606060606060u) | (low + 0x0101010101010101u)) & ~w & kHigh) == 0;
-  };
-  const size_t n = line.size();
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8)
-    if (!plain(i))
-      for (size_t k = i; k < i + 8; ++k) fix(line[k]);
-  // The last few bytes in the word that ends the line, when there is one.
-  if (i < n && (n < 8 || !plain(n - 8)))
-    for (; i < n; ++i) fix(line[i]);
+  // A select, not a branch, so the compiler does many bytes at once.
+  for (char& c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    c = byte == 0 ? ' ' : byte < 0x20 || byte == 0x7F ? '?' : c;
+  }
   return line;
 }
 
