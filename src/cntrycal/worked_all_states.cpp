@@ -72,13 +72,7 @@ std::string bandHint() {
 }
 
 void paint(Program& p, const StateTally& t) {
-  p.con.window(8, 25);
-  p.con.cls();
-  p.colors(0, 3);
-  p.at(8, 1, std::string(80, '~'));
-  p.con.window(9, 25);
-  p.colors(0, 3);
-  p.con.blankRows(17);
+  p.lowerPanel();
   centred(p, 9, "-- WORKED ALL STATES: " + bandTitle(t.band()) + " --");
 
   const auto& states = awardStates();

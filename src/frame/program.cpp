@@ -113,6 +113,16 @@ void Program::refused(std::optional<Screen>& covered, std::string_view heading, 
   con.lineInput("ENTER TO TRY AGAIN. ");
 }
 
+void Program::lowerPanel() {
+  con.window(8, 25);
+  con.cls();
+  colors(0, 3);
+  at(8, 1, std::string(80, '~'));
+  con.window(9, 25);
+  colors(0, 3);
+  con.blankRows(17);
+}
+
 void Program::optionNotAvailable() {
   at(23, 20, ">> OPTION NOT AVAILABLE THIS VERSION <<");
   enterToContinue();

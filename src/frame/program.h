@@ -178,6 +178,9 @@ class Program {
   // The bottom panel of the menus: rows 21-25 black on cyan, the title on
   // row 21 at `titleCol`, then the window at rows 22-25.
   void menuPanel(std::string_view title, int titleCol);
+  // The panel of the side screens that keep the header: a rule on row 8,
+  // rows 9-25 black on cyan below it, and the window at rows 9-25.
+  void lowerPanel();
   // The notice of an option this version does not have, at row 23, then
   // "ENTER TO CONTINUE. " at row 25, column 30 (one item, the answer ignored).
   void optionNotAvailable();

@@ -54,13 +54,7 @@ void printFrom(Program& p, int firstRow, const std::vector<std::string>& lines) 
 }
 
 void fullList(Program& p) {
-  p.con.window(8, 25);
-  p.con.cls();
-  p.colors(0, 3);
-  p.at(8, 1, std::string(80, '~'));
-  p.con.window(9, 25);
-  p.colors(0, 3);
-  p.con.blankRows(17);
+  p.lowerPanel();
   p.at(9, 25, "-- FULL STATES ABREVIATIONS --");
   p.con.window(10, 25);
 
