@@ -113,16 +113,17 @@ const std::vector<std::string>& awardStates() {
 
 StateTally::StateTally(std::string band) : band_(std::move(band)) { marks_.fill(StateMark::NotWorked); }
 
-void StateTally::add(const LogRecord& entry) {
-  if (entry.deleted()) return;
+int StateTally::add(const LogRecord& entry) {
+  if (entry.deleted()) return -1;
   const int i = stateIndex().find(trimmed(viewOf(entry.State)));
-  if (i < 0) return;
-  if (!band_.empty() && !holds(entry.Band, band_)) return;
+  if (i < 0) return -1;
+  if (!band_.empty() && !holds(entry.Band, band_)) return -1;
   StateMark& m = marks_[static_cast<size_t>(i)];
   if (upperChar(entry.QslReceived[0]) == 'Y')
     m = StateMark::Confirmed;
   else if (m == StateMark::NotWorked)
     m = StateMark::Worked;
+  return i;
 }
 
 int StateTally::worked() const {

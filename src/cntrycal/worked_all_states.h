@@ -25,7 +25,9 @@ class StateTally {
   // `band` as `bandChoice` gives it: a band code, empty for all bands.
   explicit StateTally(std::string band = {});
 
-  void add(const LogRecord& entry);
+  // The index into awardStates() of the state `entry` counts for, -1 when
+  // it counts for none.
+  int add(const LogRecord& entry);
   StateMark mark(size_t state) const { return marks_[state]; }  // index into awardStates()
   int worked() const;                                           // confirmed ones included
   int confirmed() const;
