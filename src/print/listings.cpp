@@ -40,6 +40,8 @@ const std::string kRule(79, '=');
 
 }  // namespace
 
+std::string printedLine(std::string line) { return printable(std::move(line)); }
+
 std::array<std::string, 8> briefHeading(const StationRecord& station) {
   return {"",
           "",

@@ -9,6 +9,10 @@
 
 namespace qsopad {
 
+// A line as it goes to the printer: a never-written byte as a blank, any
+// other control character as "?", so no field can move the paper.
+std::string printedLine(std::string line);
+
 // The heading of the brief table, printed once.
 std::array<std::string, 8> briefHeading(const StationRecord& station);
 // One entry of the brief table, 79 columns, its bars under the heading's.
