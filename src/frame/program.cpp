@@ -19,6 +19,8 @@ Options Options::from(const HostPaths::Env& env) {
   o.callCheck = get("QSOPAD_CALL_CHECK") == "1";
   o.was = get("QSOPAD_WAS") == "1";
   o.rig = get("QSOPAD_RIG");
+  o.reference = get("QSOPAD_REFERENCE") == "1";
+  o.printLists = get("QSOPAD_PRINT_LISTS") == "1";
   return o;
 }
 

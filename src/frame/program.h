@@ -38,6 +38,9 @@ struct Options {
   bool was = false;        // QSOPAD_WAS=1: F5 shows worked all states
   std::string rig;         // QSOPAD_RIG=HOST:PORT: a rigctld to ask, empty for none
 
+  bool reference = false;   // QSOPAD_REFERENCE=1: F7's reference screens, in place of their notices
+  bool printLists = false;  // QSOPAD_PRINT_LISTS=1: F9 prints QSL labels, the WAS and the 10/10 lists
+
   static Options from(const HostPaths::Env& env);
 };
 

@@ -15,9 +15,12 @@ void stateListChoice(Program& p) {
     p.at(23, 16, "(1) FULL DISPLAY.  (2) ABREVIATIONS ONLY. (3) EXIT.");
     p.con.locate(25, 30);
     const std::string answer = p.con.lineInput("ENTER CHOICE. ");
-    if (answer == "1") p.StateListMode = 1;
-    else if (answer == "2") p.StateListMode = 0;
-    else if (answer != "3") continue;
+    if (answer == "1")
+      p.StateListMode = 1;
+    else if (answer == "2")
+      p.StateListMode = 0;
+    else if (answer != "3")
+      continue;
     return;
   }
 }
@@ -57,11 +60,16 @@ bool changeSettingsMenu(Program& p) {
   p.at(23, 59, "(5) EXIT.");
   p.con.locate(25, 30);
   const std::string answer = p.con.lineInput("ENTER CHOICE. ");
-  if (answer == "1") timeChange(p);
-  else if (answer == "2") stateListChoice(p);
-  else if (answer == "3") resetDrive(p);
-  else if (answer == "4") resetDefaults(p);
-  else if (answer != "5") return false;
+  if (answer == "1")
+    timeChange(p);
+  else if (answer == "2")
+    stateListChoice(p);
+  else if (answer == "3")
+    resetDrive(p);
+  else if (answer == "4")
+    resetDefaults(p);
+  else if (answer != "5")
+    return false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/operator_info.h"
 
 #include "frame/painters.h"
+#include "settings/reference_screens.h"
 
 namespace qsopad {
 
@@ -13,6 +14,13 @@ bool operatorInformation(Program& p) {
   p.con.locate(25, 30);
   const std::string answer = p.con.lineInput("ENTER CHOICE ");
   if (answer == "1" || answer == "2" || answer == "3" || answer == "4") {
+    if (p.options.reference) {
+      // The screen covered the log screen from row 8: it comes back under
+      // the menu, which is shown again.
+      showReference(p, referenceScreen(answer[0] - '0'));
+      fullPainter(p);
+      return false;
+    }
     p.con.cls();
     p.optionNotAvailable();
   } else if (answer != "5") {

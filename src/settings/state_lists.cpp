@@ -106,8 +106,10 @@ std::vector<std::string> stateAbbreviationLines() {
 
 void showStateList(Program& p) {
   p.con.traps().timerOff();
-  if (p.StateListMode != 0) fullList(p);
-  else abbreviationsOnly(p);
+  if (p.StateListMode != 0)
+    fullList(p);
+  else
+    abbreviationsOnly(p);
 }
 
 bool isStateAbbreviation(std::string_view text) {
