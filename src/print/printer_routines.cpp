@@ -1,8 +1,11 @@
 // F9: the printer routines. A range of the log goes to the printer as the
-// brief table or the full report; the other choices are placeholders.
+// brief table or the full report; the QSL labels and the award lists are
+// placeholders unless QSOPAD_PRINT_LISTS=1 turns them on.
 #include "print/printer_routines.h"
 
+#include "cntrycal/centred.h"
 #include "frame/record_reader.h"
+#include "print/award_lists.h"
 #include "print/listings.h"
 #include "print/printer_guard.h"
 #include "sort/entry_set_up.h"
@@ -27,8 +30,7 @@ char askChoice(Program& p) {
 void noticePanel(Program& p) {
   p.con.window(21, 25);
   p.colors(0, 3);
-  if (p.colorOn())
-    p.con.blankRows(6);
+  if (p.colorOn()) p.con.blankRows(6);
   p.con.cls();
 }
 
@@ -73,6 +75,35 @@ void awaitPrintCommand(Program& p) {
   }
 }
 
+// One run of the routines: whether the LOG ENTRIES branch was taken, whether
+// the printer has been closed and its command waited for (that happens
+// once), and what went wrong with the printing.
+struct PrintRun {
+  bool entriesBranch = false;
+  bool printerDone = false;
+  std::string trouble;
+};
+
+// Throws PrinterError when the listing did not reach the printer whole.
+void closePrinter(Program& p, PrintRun& run) {
+  if (run.printerDone) return;
+  run.printerDone = true;
+  p.con.printerClose();
+  awaitPrintCommand(p);
+}
+
+void startPrinting(Program& p) {
+  p.con.cls();
+  p.at(23, 30, "<<< PRINTING >>>");
+  refuseDataFilePrinter(p);
+  p.con.printerOpen();
+}
+
+template <class Lines>
+void printLines(Program& p, const Lines& lines) {
+  for (const std::string& line : lines) p.con.printerLine(line);
+}
+
 // The entries of the range that are not deleted, each line sent as it is made.
 void printListing(Program& p, bool brief) {
   RecordReader<LogRecord> reader(p.loga);
@@ -90,6 +121,73 @@ void printListing(Program& p, bool brief) {
       for (const std::string& line : fullReport(p.log, p.operating, p.station, n)) p.con.printerLine(line);
     }
   }
+}
+
+// PRINT WAS: each state with the first contact of the range that worked it.
+void printStateList(Program& p) {
+  RecordReader<LogRecord> reader(p.loga);
+  StateList list;
+  for (int n = p.RangeStart; n <= p.RangeEnd; ++n) {
+    p.ScanLogNo = n;
+    list.add(n, reader.at(n));
+  }
+  printLines(p, list.lines(p.station, p.RangeStart, p.RangeEnd));
+}
+
+// PRINT 10/10: the contacts of the range with a 10/10 number.
+void printTenTenList(Program& p) {
+  RecordReader<LogRecord> reader(p.loga);
+  printLines(p, tenTenHeading(p.station, p.RangeStart, p.RangeEnd));
+  int count = 0;
+  for (int n = p.RangeStart; n <= p.RangeEnd; ++n) {
+    p.ScanLogNo = n;
+    const LogRecord& entry = reader.at(n);
+    if (!hasTenTenNumber(entry)) continue;
+    p.con.printerLine(tenTenLine(n, entry));
+    ++count;
+  }
+  printLines(p, tenTenEnd(count));
+}
+
+// QSL INFORMATION: labels for the contacts of a range still owed a card,
+// then, once they are printed, the offer to mark them sent. False when the
+// range dialog was left (an empty log): the printer menu again.
+bool qslInformation(Program& p, PrintRun& run) {
+  if (!logRangePrompt(p, 23, 23)) return false;
+  std::vector<int> numbers;
+  std::vector<LogRecord> owed;  // as read, so a mark changes nothing else
+  {
+    RecordReader<LogRecord> reader(p.loga);
+    for (int n = p.RangeStart; n <= p.RangeEnd; ++n) {
+      const LogRecord& entry = reader.at(n);
+      if (!owesQsl(entry)) continue;
+      numbers.push_back(n);
+      owed.push_back(entry);
+    }
+  }
+  if (owed.empty()) {
+    noticePanel(p);
+    centred(p, 23,
+            ">> NO QSL TO SEND FROM LOG #" + Console::numberText(p.RangeStart) + "TO LOG #" +
+                Console::numberText(p.RangeEnd) + "<<");
+    p.enterToContinue();
+    return true;
+  }
+  startPrinting(p);
+  for (const Label& label : qslLabels(owed)) printLines(p, label);
+  closePrinter(p, run);
+
+  const std::string n = std::to_string(owed.size());
+  p.con.cls();
+  const std::string question = "MARK THESE " + n + " CONTACTS AS QSL SENT? (Y/N) ";
+  p.con.locate(23, static_cast<int>(80 - question.size()) / 2 + 1);
+  if (upper(p.con.lineInput(question).substr(0, 1)) != "Y") return true;
+  for (size_t i = 0; i < owed.size(); ++i) {
+    p.log = owed[i];
+    p.log.QslSent[0] = 'Y';
+    p.rewriteContact(numbers[i], owed[i]);
+  }
+  return true;
 }
 
 // LOG ENTRIES: what, which range, which form, then the printing. False
@@ -112,12 +210,14 @@ bool logEntries(Program& p) {
     form = askChoice(p);
   } while (form != '1' && form != '2');
 
-  p.con.cls();
-  p.at(23, 30, "<<< PRINTING >>>");
-  refuseDataFilePrinter(p);
-  p.con.printerOpen();
+  startPrinting(p);
+  // The award lists have one form: the question stands as the menu asks it.
   if (what == '1')
     printListing(p, form == '1');
+  else if (what == '2' && p.options.printLists)
+    printStateList(p);
+  else if (what == '3' && p.options.printLists)
+    printTenTenList(p);
   else
     notAvailable(p);
   return true;
@@ -127,44 +227,42 @@ bool logEntries(Program& p) {
 // The listing read each entry's own set-up into the buffer; the one in
 // force comes back, so an operator set just before printing stays the
 // operator of the next contact (as after the search's full display).
-void finish(Program& p, bool entriesBranch, std::string& trouble) {
+void finish(Program& p, PrintRun& run) {
   if (p.LastLogNumber != 0) p.loga.read(p.LastLogNumber, p.log);
-  if (entriesBranch) p.readSetUpInForce();
+  if (run.entriesBranch) p.readSetUpInForce();
   p.scrDat.close();
   try {
-    p.con.printerClose();
-    awaitPrintCommand(p);
+    closePrinter(p, run);
   } catch (const PrinterError& e) {
-    if (trouble.empty()) trouble = e.what();
+    if (run.trouble.empty()) run.trouble = e.what();
   }
 }
 
 }  // namespace
 
 void printerRoutines(Program& p) {
-  bool entriesBranch = false;
-  std::string trouble;
+  PrintRun run;
   for (;;) {
     p.con.traps().timerOff();
     p.menuPanel(kTitle, 27);
     p.at(23, 16, "(1) QSL INFORMATION. (2) LOG ENTRIES. (3) EXIT.");
     const char choice = askChoice(p);
-    if (choice == '1') {
+    if (choice == '1' && !p.options.printLists) {
       notAvailable(p);
       break;
     }
     if (choice == '3') break;
-    if (choice != '2') continue;
-    entriesBranch = true;
+    if (choice != '1' && choice != '2') continue;
+    if (choice == '2') run.entriesBranch = true;
     try {
-      if (logEntries(p)) break;
+      if (choice == '1' ? qslInformation(p, run) : logEntries(p)) break;
     } catch (const PrinterError& e) {
-      trouble = e.what();
+      run.trouble = e.what();
       break;
     }
   }
-  finish(p, entriesBranch, trouble);
-  if (!trouble.empty()) printerTrouble(p, trouble);
+  finish(p, run);
+  if (!run.trouble.empty()) printerTrouble(p, run.trouble);
 }
 
 }  // namespace qsopad
