@@ -180,6 +180,21 @@ TEST_F(ListsTest, ARangeWithNothingOwedSaysSoAndPrintsNothing) {
   EXPECT_TRUE(printer().lines.empty());
 }
 
+// An empty log has no range: the printer menu comes back, nothing printed.
+TEST(QslLabelsEmptyLog, TheRangeDialogGoesBackToTheMenu) {
+  Scenario s;
+  s.withEnv("QSOPAD_PRINT_LISTS", "1");
+  s.firstStart("Y");
+  s.press(F9).line("1");
+  EXPECT_EQ(s.text(23, 25, 24), "ENTER LOG # OF START. ? ") << s.dump();
+  s.enter();
+  EXPECT_EQ(s.text(23, 16, 20), "(1) QSL INFORMATION.") << s.dump();
+  s.line("3");
+  EXPECT_EQ(s.text(24, 3, 14), "F6-> SRCH. QSO") << s.dump();
+  EXPECT_EQ(s.device().printer_.listings, 0);
+  EXPECT_EQ(s.file("LOGS/Loga.dat"), "");
+}
+
 // The labels as the file of a real printer holds them: CR LF after each line.
 TEST_F(ListsTest, TheLabelFileByteForByte) {
   start();
