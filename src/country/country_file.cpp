@@ -203,6 +203,9 @@ class Parser {
     e.line = line_;
     e.name = fields[0];
     if (e.name.empty()) throw fault(line_, "AN ENTITY WITHOUT A NAME");
+    // The name is shown and exported: plain ASCII only.
+    if (!std::all_of(e.name.begin(), e.name.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+      throw fault(line_, "THE NAME HOLDS A BYTE THAT IS NO PRINTABLE ASCII");
     Place& p = e.place;
     double west = 0, behind = 0;
     if (!number(fields[1], p.cqZone) || p.cqZone < 1 || p.cqZone > 40)
@@ -378,6 +381,21 @@ Resolution CountryFile::resolve(std::string_view typed) const {
     if (digit != std::string::npos) moved[digit] = area;
   }
   return ofCall(moved);
+}
+
+const CountryFile* CountryCache::get(const std::string& path) {
+  const std::string wanted = path.empty() ? kDefaultCountryFile : path;
+  if (file_ && wanted == path_) return &*file_;
+  file_.reset();
+  path_ = wanted;
+  try {
+    file_ = CountryFile::read(wanted);
+    fault_.clear();
+    return &*file_;
+  } catch (const CountryFileError& e) {
+    fault_ = e.what();
+    return nullptr;
+  }
 }
 
 std::string_view CountryFile::noEntityText(NoEntity why) {

@@ -2,6 +2,7 @@
 // list and of the awards beside it, the prefixes and exact calls of each,
 // and the zones, place and time zone of each; and the entity of a call.
 #pragma once
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -86,7 +87,22 @@ class CountryFile {
   size_t longestKey_ = 0;
 };
 
-// The place of the file that a run reads: the setting, else Debian's.
+// The place of the file when the settings name none: Debian's.
 inline constexpr const char* kDefaultCountryFile = "/usr/share/hamradio-files/cty.dat";
+
+// The country file of a run, read once, when first asked for. A fault is
+// not kept: the next ask reads again, so a file put right meanwhile is used.
+class CountryCache {
+ public:
+  // The file at `path` (the default for an empty one), or null with
+  // `fault()` saying why.
+  const CountryFile* get(const std::string& path);
+  const std::string& fault() const { return fault_; }
+
+ private:
+  std::string path_;
+  std::optional<CountryFile> file_;
+  std::string fault_;
+};
 
 }  // namespace qsopad::country

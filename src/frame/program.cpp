@@ -19,6 +19,9 @@ Options Options::from(const HostPaths::Env& env) {
   o.callCheck = get("QSOPAD_CALL_CHECK") == "1";
   o.was = get("QSOPAD_WAS") == "1";
   o.rig = get("QSOPAD_RIG");
+  o.prefix = get("QSOPAD_PREFIX") == "1";
+  o.cty = get("QSOPAD_CTY");
+  o.grid = get("QSOPAD_GRID");
   return o;
 }
 

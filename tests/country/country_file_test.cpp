@@ -159,6 +159,7 @@ TEST(CountryFile, AGarbledFileIsRefusedNamingTheLine) {
       {good + "Bad: 5: 8: NA: 1: 2: 3: *:\n X;\n", "LINE 3: NO PRIMARY PREFIX: '*'"},
       {good + "Bad: 5: 8: NA: 1: 2: 3: X: more\n X;\n", "LINE 3: TEXT AFTER THE EIGHTH ':'"},
       {": 5: 8: NA: 1: 2: 3: X:\n X;\n", "LINE 1: AN ENTITY WITHOUT A NAME"},
+      {"Esc\x1b[2J: 5: 8: NA: 1: 2: 3: X:\n X;\n", "LINE 1: THE NAME HOLDS A BYTE THAT IS NO PRINTABLE ASCII"},
       {"Open: 5: 8: NA: 1: 2: 3: X:\n X,\n Y\n", "LINE 1: THE PREFIXES OF Open END WITHOUT ';'"},
       {"Open: 5: 8: NA: 1: 2: 3: X:\n X,\nNext: 5: 8: NA: 1: 2: 3: Y:\n Y;\n",
        "LINE 3: AN ENTITY LINE AMONG PREFIXES: THOSE OF Open END WITHOUT ';'"},
