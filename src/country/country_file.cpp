@@ -384,7 +384,7 @@ Resolution CountryFile::resolve(std::string_view typed) const {
 }
 
 const CountryFile* CountryCache::get(const std::string& path) {
-  const std::string wanted = path.empty() ? kDefaultCountryFile : path;
+  const std::string wanted = countryFilePath(path);
   if (file_ && wanted == path_) return &*file_;
   file_.reset();
   path_ = wanted;

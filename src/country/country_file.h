@@ -89,12 +89,15 @@ class CountryFile {
 
 // The place of the file when the settings name none: Debian's.
 inline constexpr const char* kDefaultCountryFile = "/usr/share/hamradio-files/cty.dat";
+inline std::string countryFilePath(const std::string& setting) {
+  return setting.empty() ? kDefaultCountryFile : setting;
+}
 
 // The country file of a run, read once, when first asked for. A fault is
 // not kept: the next ask reads again, so a file put right meanwhile is used.
 class CountryCache {
  public:
-  // The file at `path` (the default for an empty one), or null with
+  // The file at `path` (see countryFilePath), or null with
   // `fault()` saying why.
   const CountryFile* get(const std::string& path);
   const std::string& fault() const { return fault_; }

@@ -60,7 +60,8 @@ void bottomPanel(Program& p, bool fill) {
   p.con.window(21, 25);
   p.con.cls();
   p.colors(0, 3);
-  if (fill) p.con.blankRows(6);
+  if (fill)
+    p.con.blankRows(6);
 }
 
 void operatorInfoKey(Program& p) {
