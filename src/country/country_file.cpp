@@ -28,7 +28,7 @@ bool isBlank(std::string_view s) { return trim(s).empty(); }
 
 char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isCallChar(char c) { return isDigit(c) || (upperChar(c) >= 'A' && upperChar(c) <= 'Z') || c == '/'; }
+bool isCallChar(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/'; }
 
 template <class T>
 bool number(std::string_view s, T& out) {
@@ -241,9 +241,10 @@ class Parser {
       throw fault(line_, "AN ENTITY LINE AMONG PREFIXES: THOSE OF " + f_.entities_[entity].name + " END WITHOUT ';'");
     const bool exact = token.front() == '=';
     if (exact) token.remove_prefix(1);
-    std::string key;
     size_t at = 0;
-    for (; at < token.size() && isCallChar(token[at]); ++at) key += upperChar(token[at]);
+    while (at < token.size() && isCallChar(token[at])) ++at;
+    std::string key(token.substr(0, at));
+    for (char& c : key) c = upperChar(c);
     if (key.empty()) throw fault(line_, "NO PREFIX OR CALL IN '" + std::string(token) + "'");
     CountryFile::Entry entry{entity, f_.entities_[entity].place};
     Place& p = entry.place;
