@@ -93,6 +93,18 @@ std::string fileText(const std::string& path, bool* missing = nullptr) {
   return text;
 }
 
+// Each line of `text` without its end, with its number from 1.
+template <class F>
+void forEachLine(std::string_view text, F each) {
+  int number = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    each(text.substr(pos, end - pos), ++number);
+    pos = end + 1;
+  }
+}
+
 }  // namespace
 
 // Reads the file line by line: an entity line of eight fields, each ended
@@ -103,19 +115,14 @@ class Parser {
   Parser(CountryFile& f, const std::string& name) : f_(f), name_(name) {}
 
   void text(std::string_view text) {
-    size_t pos = 0;
     bool inList = false;
-    while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string_view::npos) end = text.size();
-      const std::string_view line = text.substr(pos, end - pos);
-      pos = end + 1;
-      ++line_;
+    forEachLine(text, [&](std::string_view line, int number) {
+      line_ = number;
       if (!inList) {
-        if (isBlank(line)) continue;
+        if (isBlank(line)) return;
         entity(line);
         inList = true;
-        continue;
+        return;
       }
       const size_t semi = line.find(';');
       if (semi != std::string_view::npos && !isBlank(line.substr(semi + 1)))
@@ -128,7 +135,7 @@ class Parser {
         if (!token.empty()) key(token);
       }
       if (semi != std::string_view::npos) inList = false;
-    }
+    });
     if (inList)
       throw fault(f_.entities_.back().line, "THE PREFIXES OF " + f_.entities_.back().name + " END WITHOUT ';'");
     if (f_.entities_.empty()) throw CountryFileError(name_ + " HOLDS NO ENTITY");
@@ -137,22 +144,15 @@ class Parser {
   // cty.csv: the primary prefix, the name and the ADIF entity number first.
   void numbers(std::string_view csv, const std::string& csvName) {
     std::unordered_map<std::string, int> byPrefix;
-    size_t pos = 0;
-    int lineNo = 0;
-    while (pos < csv.size()) {
-      size_t end = csv.find('\n', pos);
-      if (end == std::string_view::npos) end = csv.size();
-      const std::string_view line = csv.substr(pos, end - pos);
-      pos = end + 1;
-      ++lineNo;
-      if (isBlank(line)) continue;
+    forEachLine(csv, [&](std::string_view line, int lineNo) {
+      if (isBlank(line)) return;
       const size_t c1 = line.find(','), c2 = c1 == line.npos ? c1 : line.find(',', c1 + 1);
       const size_t c3 = c2 == line.npos ? c2 : line.find(',', c2 + 1);
       int n = 0;
       if (c2 == line.npos || !number(line.substr(c2 + 1, c3 - c2 - 1), n) || n <= 0)
         throw CountryFileError(csvName + ", LINE " + std::to_string(lineNo) + ": NO ENTITY NUMBER IN ITS THIRD COLUMN");
       byPrefix[std::string(trim(line.substr(0, c1)))] = n;
-    }
+    });
     for (Entity& e : f_.entities_)
       if (auto it = byPrefix.find((e.dxcc ? "" : "*") + e.prefix); it != byPrefix.end()) e.dxccNumber = it->second;
   }

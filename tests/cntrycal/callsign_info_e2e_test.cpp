@@ -29,17 +29,8 @@ TEST(CallsignInformationEndToEnd, NewUserLooksUpACallAndCountsEntities) {
     t.start("QSOPAD_PREFIX=1 QSOPAD_CALL_CHECK=1 QSOPAD_GRID=FN31pr QSOPAD_CTY='" + (dir.path() / "cty.dat").string() +
                 "' " + QSOPAD_BINARY,
             dir.str());
-    const std::pair<const char*, const char*> walk[] = {
-        {"(A , B , OR C AND INCLUDE THE COLON.)? ", "c"},
-        {"ENTER PATH TO DIRECTORY. ", "\\LOGS\\"},
-        {" <- CORRECT ?", "y"},
-        {"DO YOU HAVE A COLOR MONITOR ? ", colour},
-        {"DO YOU WISH TO DO THE SETUP", ""},
-    };
-    for (const auto& [prompt, line] : walk) {
-      ASSERT_TRUE(t.waitFor(prompt, 10)) << prompt << "\n" << t.capture();
-      answer(t, line);
-    }
+    std::string shown;
+    ASSERT_TRUE(firstStartWithoutSetup(t, colour, shown)) << shown;
     ASSERT_TRUE(t.waitFor("DRIVE SET TO > C:\\LOGS\\", 10)) << t.capture();
     ASSERT_TRUE(t.waitForTick()) << t.capture();
 
