@@ -70,21 +70,29 @@ size_t plainRead() {
   return n;
 }
 
-void country_load_vs_read(benchmark::State& state) {
-  std::vector<double> read, load;
-  size_t entities = 0;
+// The median seconds of the plain read and of `measured`, each run once per
+// iteration, one after the other.
+template <class F>
+std::pair<double, double> againstRead(benchmark::State& state, F measured) {
+  std::vector<double> read, figure;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     plainRead();
     const auto t1 = Clock::now();
-    const country::CountryFile f = country::CountryFile::read(files().cty);
+    measured();
     const auto t2 = Clock::now();
-    entities = f.entities().size();
     read.push_back(seconds(t1 - t0));
-    load.push_back(seconds(t2 - t1));
+    figure.push_back(seconds(t2 - t1));
   }
+  return {bench::median(read), bench::median(figure)};
+}
+
+void country_load_vs_read(benchmark::State& state) {
+  size_t entities = 0;
+  const auto [read, load] =
+      againstRead(state, [&] { entities = country::CountryFile::read(files().cty).entities().size(); });
   state.counters["entities"] = static_cast<double>(entities);
-  bench::report(state, "load_ms", bench::median(load) * 1000, "read_ms", bench::median(read) * 1000, "ms", "a few ms");
+  bench::report(state, "load_ms", load * 1000, "read_ms", read * 1000, "ms", "a few ms");
 }
 BENCHMARK(country_load_vs_read)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -95,21 +103,14 @@ void country_lookup_vs_read(benchmark::State& state) {
                                           "K1ABC/MM",   "G4ABC",    "EA8/DL1AB", "VK9NS",    "X17ABC3", "ZZ9ZZZ",
                                           "TA1ABC/QRP", "X5",       "N2NL/MM",   "VU2ABC"};
   constexpr int kRounds = 1000;
-  std::vector<double> read, lookup;
   int found = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    plainRead();
-    const auto t1 = Clock::now();
+  const auto [read, rounds] = againstRead(state, [&] {
     for (int r = 0; r < kRounds; ++r)
       for (const std::string& c : calls) found += static_cast<bool>(f.resolve(c));
-    const auto t2 = Clock::now();
-    read.push_back(seconds(t1 - t0));
-    lookup.push_back(seconds(t2 - t1) / (kRounds * static_cast<double>(calls.size())));
-  }
+  });
   benchmark::DoNotOptimize(found);
-  bench::report(state, "lookup_us", bench::median(lookup) * 1e6, "read_us", bench::median(read) * 1e6, "us",
-                "a lookup in microseconds");
+  const double lookup = rounds / (kRounds * static_cast<double>(calls.size()));
+  bench::report(state, "lookup_us", lookup * 1e6, "read_us", read * 1e6, "us", "a lookup in microseconds");
 }
 BENCHMARK(country_lookup_vs_read)->Unit(benchmark::kMillisecond)->Iterations(20);
 
