@@ -433,6 +433,7 @@ void writeAddress(ContactWriter& w, std::string_view street, std::string_view ci
   w.field("ADDRESS", {street, lineEnd, city, comma, state, blank, zip});
 }
 
+// The contact's own fields; the caller ends the record.
 void writeContact(ContactWriter& w, const LogRecord& r, const OperatingRecord* setup, std::string_view stationCall,
                   int logNumber) {
   char number[16];
@@ -504,8 +505,6 @@ void writeContact(ContactWriter& w, const LogRecord& r, const OperatingRecord* s
     what += ": some programs will not import this contact";
     w.warn(what);
   }
-
-  w.finish();
 }
 
 }  // namespace
@@ -558,6 +557,12 @@ bool AdiWriter::isEmpty(const LogRecord& record) {
 void AdiWriter::write(int logNumber, const LogRecord& record, const OperatingRecord* setup) {
   ContactWriter w(logNumber, *scratch_, summary_);
   writeContact(w, record, setup, stationCall_, logNumber);
+  if (added_) {
+    addedFields_.clear();
+    added_(record, addedFields_);
+    for (const AddedField& f : addedFields_) w.field(f.name, f.value);
+  }
+  w.finish();
   ++summary_.exported;
 }
 

@@ -2,6 +2,7 @@
 // every value that ADIF could not take as it stands.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ struct ExportSummary {
   void note(std::string line);
 };
 
+// A field that a caller adds to a record after the contact's own.
+struct AddedField {
+  std::string_view name;
+  std::string value;
+};
+using AddedFields = std::function<void(const LogRecord&, std::vector<AddedField>&)>;
+
 // The ADI text made as the log is read: the header, then one record per
 // contact as each is given. The text gathers in the writer until the
 // caller takes it; nothing of a contact is kept once it is written.
@@ -60,6 +68,9 @@ class AdiWriter {
     else if (isEmpty(record)) ++summary_.emptySkipped;
     else write(logNumber, record, setUpOf(record));
   }
+  // Fields added to every contact written, after its own (the country of
+  // its call, ...); none unless given.
+  void addFields(AddedFields add) { added_ = std::move(add); }
   // A record never written (or a hole in the file): blanks and NULs only.
   static bool isEmpty(const LogRecord& record);
   // The profile's own warnings, once every entry is in.
@@ -80,6 +91,8 @@ class AdiWriter {
   std::string stationCall_;
   int stationCallUnknown_ = 0;
   std::unique_ptr<Scratch> scratch_;
+  AddedFields added_;
+  std::vector<AddedField> addedFields_;
 };
 
 // The whole ADI text: the header, then one record per contact that is not

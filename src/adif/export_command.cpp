@@ -13,23 +13,30 @@
 
 #include "adif/adi_export.h"
 #include "adif/log_reader.h"
+#include "country/country_file.h"
 #include "frame/dos_path.h"
+#include "frame/program.h"
 
 namespace qsopad::adif {
 
 namespace {
 
 const char* kUsage =
-    "usage: qsopad export-adif [-o FILE] [--dir DIR]\n"
+    "usage: qsopad export-adif [-o FILE] [--dir DIR] [--country]\n"
     "\n"
     "Writes the log as an ADIF 3.1.7 file (ADI) on standard output, or in FILE,\n"
     "and tells on standard error what was exported. DEFALT.DRV in the current\n"
     "directory, or in DIR, names the data directory, as for the logbook itself.\n"
-    "The data files are only read.\n";
+    "The data files are only read.\n"
+    "\n"
+    "With --country each record whose call the country file resolves gets\n"
+    "COUNTRY, DXCC, CQZ, ITUZ and CONT; the file is QSOPAD_CTY, else\n"
+    "/usr/share/hamradio-files/cty.dat (with cty.csv beside it for DXCC).\n";
 
 struct Options {
   std::string output;  // empty: standard output
   std::string dir = ".";
+  bool country = false;  // the entity of each call added
 };
 
 // The options, or a text saying what is wrong with them; `help` when asked.
@@ -49,6 +56,7 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
     if (a == "-h" || a == "--help") help = true;
     else if (a == "-o" || a == "--output" || a.rfind("--output=", 0) == 0) problem = value(o.output, "--output");
     else if (a == "--dir" || a.rfind("--dir=", 0) == 0) problem = value(o.dir, "--dir");
+    else if (a == "--country") o.country = true;
     else problem = "unknown argument '" + a + "'";
     if (!problem.empty()) return problem;
   }
@@ -187,6 +195,28 @@ void report(const ExportSummary& s, std::ostream& err) {
   if (s.notesNotKept > 0) err << "  ... and " << s.notesNotKept << " more\n";
 }
 
+// The ADIF fields of the entity of the contact's call, as ADIF names the
+// DXCC entity: a non-DXCC one under its parent.
+void countryFields(const country::CountryFile& file, const LogRecord& r, std::vector<AddedField>& out) {
+  const country::Resolution found = file.resolve(getText(r.HisCall));
+  if (!found) return;
+  const country::Entity& dxcc = file.entities()[found.entity->parent];
+  out.push_back({"COUNTRY", upper(dxcc.name)});
+  if (dxcc.dxccNumber > 0) out.push_back({"DXCC", std::to_string(dxcc.dxccNumber)});
+  out.push_back({"CQZ", std::to_string(found.place.cqZone)});
+  out.push_back({"ITUZ", std::to_string(found.place.ituZone)});
+  out.push_back({"CONT", found.place.continent});
+}
+
+// The country file of QSOPAD_CTY, read before anything is written.
+country::CountryFile countries() {
+  try {
+    return country::CountryFile::read(country::countryFilePath(qsopad::Options::from({}).cty));
+  } catch (const country::CountryFileError& e) {
+    throw ExportError(e.what());
+  }
+}
+
 // The text is handed on in pieces of this size: large enough for few
 // writes, small enough to stay out of the way.
 constexpr size_t kWriteAt = 256 * 1024;
@@ -208,12 +238,16 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     struct stat dir {};
     if (::stat(o.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ExportError(o.dir + " is not a directory");
     LogFiles files{HostPaths(o.dir)};
+    std::optional<country::CountryFile> cty;
+    if (o.country) cty = countries();
     std::optional<Output> sink;
     if (o.output.empty()) sink.emplace(out);
     else sink.emplace(o.output, files);
 
     ExportSummary summary;
     AdiWriter writer(files.station(), summary);
+    if (cty)
+      writer.addFields([&cty](const LogRecord& r, std::vector<AddedField>& out) { countryFields(*cty, r, out); });
     writer.header(QSOPAD_VERSION, utcTimestamp());
     const int contacts = files.contacts();
     for (int n = 1; n <= contacts; ++n) {

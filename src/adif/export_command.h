@@ -1,6 +1,6 @@
-// `qsopad export-adif [-o FILE] [--dir DIR]`: the log as an ADI file, on
-// standard output or in FILE, and an account of it on standard error. Needs
-// no terminal.
+// `qsopad export-adif [-o FILE] [--dir DIR] [--country]`: the log as an ADI
+// file, on standard output or in FILE (with --country, each call's entity
+// too), and an account of it on standard error. Needs no terminal.
 #pragma once
 #include <iosfwd>
 #include <string>

@@ -1,5 +1,6 @@
 #include "cntrycal/worked_before.h"
 
+#include "cntrycal/callsign_info.h"
 #include "cntrycal/centred.h"
 #include "cntrycal/log_keys.h"
 #include "frame/record_reader.h"
@@ -30,16 +31,17 @@ std::string historyLine(const PastContact& c) {
   return line;
 }
 
-void showHistory(Program& p, const WorkedBefore& w) {
+// At most `shown` contacts, from row 23.
+void showHistory(Program& p, const WorkedBefore& w, size_t shown) {
   if (w.call().empty()) return centred(p, 23, ">> NO CALL SIGN TO CHECK <<");
   if (w.count() == 0) return centred(p, 23, ">> " + w.call() + " NOT WORKED BEFORE <<");
   std::string title = ">> " + w.call() + " WORKED BEFORE: " + contactsText(w.count());
-  if (w.count() > static_cast<int>(WorkedBefore::kShown))
-    title += ", THE NEWEST " + std::to_string(WorkedBefore::kShown);
+  if (w.count() > static_cast<int>(shown)) title += ", THE NEWEST " + std::to_string(shown);
   centred(p, 21, title + " <<");
   p.at(22, 6, kHeading);
   int row = 23;
-  for (const PastContact& c : w.newest()) p.at(row++, 6, historyLine(c));
+  for (const PastContact& c : w.newest())
+    if (row < 23 + static_cast<int>(shown)) p.at(row++, 6, historyLine(c));
 }
 
 }  // namespace
@@ -76,7 +78,10 @@ void callCheck(Program& p) {
   const bool editing = p.EditChoice == "2";
   const int last = editing && p.EditLogNumber - 1 < count ? p.EditLogNumber - 1 : count;
   try {
-    showHistory(p, scanWorkedBefore(p.loga, getText(p.log.HisCall), last));
+    const WorkedBefore w = scanWorkedBefore(p.loga, getText(p.log.HisCall), last);
+    // With the country file the entity takes the window's last row.
+    showHistory(p, w, p.options.prefix ? WorkedBefore::kShown - 1 : WorkedBefore::kShown);
+    if (p.options.prefix && !w.call().empty()) entityOfCall(p, 25, w.call(), last);
   } catch (const FileError& e) {
     // The contact being typed matters more than its history: say why and
     // let the entry go on.

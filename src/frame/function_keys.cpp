@@ -2,6 +2,7 @@
 // side screen runs in.
 #include "frame/function_keys.h"
 
+#include "cntrycal/callsign_info.h"
 #include "cntrycal/placeholders.h"
 #include "cntrycal/worked_all_states.h"
 #include "frame/painters.h"
@@ -89,7 +90,7 @@ void installTraps(Program& p) {
   traps.install(4, [&p] { sideScreen(p, p.options.was ? workedAllStates : wasCountyDisplay, true); });
   traps.install(5, [&p] { sideScreen(p, searchMenus, true, false); });
   traps.install(6, [&p] { operatorInfoKey(p); });
-  traps.install(7, [&p] { sideScreen(p, callsignInformation, false); });
+  traps.install(7, [&p] { sideScreen(p, p.options.prefix ? countryInformation : callsignInformation, false); });
   traps.install(8, [&p] { sideScreen(p, printerRoutines, false); });
   traps.install(9, [&p] { changeSettingsKey(p); });
   traps.install(Traps::kTimer, [&p] { clockTick(p); });

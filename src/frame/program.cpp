@@ -21,6 +21,9 @@ Options Options::from(const HostPaths::Env& env) {
   o.rig = get("QSOPAD_RIG");
   o.reference = get("QSOPAD_REFERENCE") == "1";
   o.printLists = get("QSOPAD_PRINT_LISTS") == "1";
+  o.prefix = get("QSOPAD_PREFIX") == "1";
+  o.cty = get("QSOPAD_CTY");
+  o.grid = get("QSOPAD_GRID");
   return o;
 }
 

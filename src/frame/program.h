@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "country/country_file.h"
 #include "frame/console/console.h"
 #include "frame/console/rig.h"
 #include "frame/data_lock.h"
@@ -37,6 +38,9 @@ struct Options {
   bool callCheck = false;  // QSOPAD_CALL_CHECK=1: worked before, in place of its notice
   bool was = false;        // QSOPAD_WAS=1: F5 shows worked all states
   std::string rig;         // QSOPAD_RIG=HOST:PORT: a rigctld to ask, empty for none
+  bool prefix = false;     // QSOPAD_PREFIX=1: F8 and the call check name the entity of a call
+  std::string cty;         // QSOPAD_CTY=PATH: the country file; Debian's cty.dat when empty
+  std::string grid;        // QSOPAD_GRID=LOCATOR: the station's place; its call's entity when empty
 
   bool reference = false;   // QSOPAD_REFERENCE=1: F7's reference screens, in place of their notices
   bool printLists = false;  // QSOPAD_PRINT_LISTS=1: F9 prints QSL labels, the WAS and the 10/10 lists
@@ -103,6 +107,9 @@ class Program {
 
   // Settings.
   int StateListMode = 0;
+
+  // The country file, read when F8 or the call check first needs it.
+  country::CountryCache countries;
 
   // --- helpers every screen uses ---
 

@@ -31,17 +31,8 @@ TEST(CntrycalEndToEnd, NewUserChecksACallAndCountsTheStates) {
     TempDir dir;
     TmuxSession t;
     t.start(std::string("QSOPAD_CALL_CHECK=1 QSOPAD_WAS=1 ") + QSOPAD_BINARY, dir.str());
-    const std::pair<const char*, const char*> walk[] = {
-        {"(A , B , OR C AND INCLUDE THE COLON.)? ", "c"},
-        {"ENTER PATH TO DIRECTORY. ", "\\LOGS\\"},
-        {" <- CORRECT ?", "y"},
-        {"DO YOU HAVE A COLOR MONITOR ? ", colour},
-        {"DO YOU WISH TO DO THE SETUP", ""},
-    };
-    for (const auto& [prompt, line] : walk) {
-      ASSERT_TRUE(t.waitFor(prompt, 10)) << prompt << "\n" << t.capture();
-      answer(t, line);
-    }
+    std::string shown;
+    ASSERT_TRUE(firstStartWithoutSetup(t, colour, shown)) << shown;
     ASSERT_TRUE(t.waitFor("DRIVE SET TO > C:\\LOGS\\", 10)) << t.capture();
     t.press("F1");
     ASSERT_TRUE(t.waitFor("CHECK > ON ", 5)) << t.capture();

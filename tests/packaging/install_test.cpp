@@ -116,7 +116,7 @@ TEST(MakeDeb, BuildsAPackageLintianAccepts) {
   EXPECT_EQ(field("Package"), "qsopad");
   EXPECT_EQ(field("Version"), kVersion);
   EXPECT_EQ(field("Architecture") + "\n", arch);
-  EXPECT_EQ(field("Recommends"), "libasound2");
+  EXPECT_EQ(field("Recommends"), "libasound2, hamradio-files");
   EXPECT_NE(field("Depends").find("libncursesw6"), std::string::npos) << field("Depends");
   EXPECT_NE(field("Depends").find("libc6"), std::string::npos) << field("Depends");
   EXPECT_NE(field("Description").find("station logbook"), std::string::npos);

@@ -104,4 +104,23 @@ int TmuxSession::childPid(const std::string& name) const {
 
 void TmuxSession::killPane() { tmux("kill-pane"); }
 
+bool firstStartWithoutSetup(TmuxSession& t, const std::string& colour, std::string& shown) {
+  const std::pair<const char*, std::string> walk[] = {
+      {"(A , B , OR C AND INCLUDE THE COLON.)? ", "c"},
+      {"ENTER PATH TO DIRECTORY. ", "\\LOGS\\"},
+      {" <- CORRECT ?", "y"},
+      {"DO YOU HAVE A COLOR MONITOR ? ", colour},
+      {"DO YOU WISH TO DO THE SETUP", ""},
+  };
+  for (const auto& [prompt, line] : walk) {
+    if (!t.waitFor(prompt, 10)) {
+      shown = std::string(prompt) + "\n" + t.capture();
+      return false;
+    }
+    if (!line.empty()) t.type(line);
+    t.press("Enter");
+  }
+  return true;
+}
+
 }  // namespace qsopad::test

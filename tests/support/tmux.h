@@ -42,4 +42,9 @@ class TmuxSession {
   std::string socket_;
 };
 
+// A new user's first start: drive C:, path \LOGS\ confirmed, `colour` at
+// the colour question and ENTER at the setup offer; false, with the screen
+// in `shown`, where a prompt did not come.
+bool firstStartWithoutSetup(TmuxSession& t, const std::string& colour, std::string& shown);
+
 }  // namespace qsopad::test
