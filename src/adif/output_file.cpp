@@ -74,19 +74,50 @@ void refuseDataFile(const std::string& output, const LogFiles& files) {
 Output::Output(const std::string& path, const LogFiles& files) : path_(path) {
   refuseDataFile(path, files);
   // Not truncated before it is known for what it is: a file that became
-  // a data file in the meantime is left as it is.
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  // a data file in the meantime is left as it is. Opened without waiting,
+  // so that a FIFO without a reader is refused instead of holding the
+  // command forever.
+  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  fd_ = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+  created_ = fd_ >= 0;
+  if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path.c_str(), kFlags);
+  if (fd_ < 0 && errno == EISDIR) throw ExportError(path + " is a directory: not written");
+  if (fd_ < 0 && errno == ENXIO) throw ExportError(path + " is a FIFO: not written");
   if (fd_ < 0) throw ExportError("cannot write " + path + ": " + std::strerror(errno));
+  // Refused after the open: what is there is left as it was.
+  auto refuse = [&](const std::string& why) {
+    ::close(fd_);
+    fd_ = -1;
+    if (created_) ::unlink(path.c_str());
+    throw ExportError(why);
+  };
   struct stat st {};
-  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstat(fd_, &st) != 0) refuse("cannot write " + path + ": " + std::strerror(errno));
+  if (S_ISFIFO(st.st_mode)) refuse(path + " is a FIFO: not written");
+  if (S_ISREG(st.st_mode)) {
     const std::string file = files.fileThatIs(st);
-    if (!file.empty()) throw ExportError(path + " is the data file " + file + ": not overwritten");
-    if (::ftruncate(fd_, 0) != 0) throw ExportError("cannot write " + path + ": " + std::strerror(errno));
+    if (!file.empty()) refuse(path + " is the data file " + file + ": not overwritten");
+    if (::ftruncate(fd_, 0) != 0) refuse("cannot write " + path + ": " + std::strerror(errno));
+  } else if (!S_ISCHR(st.st_mode)) {
+    refuse(path + " is not a file: not written");
   }
+  // A terminal or /dev/null is written as usual, waiting where it must.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 Output::~Output() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) abandon();
+}
+
+void Output::abandon() {
+  // What was written is no whole file: a file this run made goes, one that
+  // was there keeps nothing of it.
+  if (created_)
+    ::unlink(path_.c_str());
+  else
+    ::ftruncate(fd_, 0);
+  ::close(fd_);
+  fd_ = -1;
 }
 
 void Output::write(std::string_view text) {
@@ -111,7 +142,11 @@ void Output::close() {
   }
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) throw ExportError("cannot write " + path_ + ": " + std::strerror(errno));
+  if (::close(fd) != 0) {
+    const int error = errno;
+    if (created_) ::unlink(path_.c_str());
+    throw ExportError("cannot write " + path_ + ": " + std::strerror(error));
+  }
 }
 
 }  // namespace qsopad::adif

@@ -17,13 +17,16 @@ void refuseDataFile(const std::string& output, const LogFiles& files);
 class Output {
  public:
   explicit Output(std::ostream& out) : stream_(&out) {}
-  // Throws ExportError.
+  // A FIFO, a directory or anything else that is neither a file nor a
+  // character device (a terminal, /dev/null) is refused. Throws ExportError.
   Output(const std::string& path, const LogFiles& files);
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Both throw ExportError.
+  // Both throw ExportError. A file that is not closed whole (an error on
+  // the way) is taken back: removed when this run made it, emptied when it
+  // was there before.
   void write(std::string_view text);
   void close();
 
@@ -31,6 +34,9 @@ class Output {
   std::ostream* stream_ = nullptr;
   std::string path_;
   int fd_ = -1;
+  bool created_ = false;
+
+  void abandon();
 };
 
 }  // namespace qsopad::adif
