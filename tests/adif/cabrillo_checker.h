@@ -25,9 +25,9 @@ struct CabrilloFile {
   std::vector<std::string> errors;  // empty for a log the rules accept
 };
 
-// `sentCount`: the number of sent exchange values in the contest's QSO
-// template (each sponsor publishes one per contest).
-inline CabrilloFile readCabrillo(const std::string& text, size_t sentCount) {
+// `sentCount`, `receivedCount`: the number of values of each exchange in
+// the contest's QSO template (each sponsor publishes one per contest).
+inline CabrilloFile readCabrillo(const std::string& text, size_t sentCount, size_t receivedCount) {
   CabrilloFile f;
   auto error = [&f](size_t line, const std::string& what) {
     f.errors.push_back("line " + std::to_string(line) + ": " + what);
@@ -131,7 +131,7 @@ inline CabrilloFile readCabrillo(const std::string& text, size_t sentCount) {
     std::istringstream words(value);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
-    if (w.size() != 5 + sentCount + 1 + sentCount) {
+    if (w.size() != 5 + sentCount + 1 + receivedCount) {
       error(n, "QSO line of " + std::to_string(w.size()) + " values");
       continue;
     }
@@ -141,7 +141,7 @@ inline CabrilloFile readCabrillo(const std::string& text, size_t sentCount) {
     q.call = w[5 + sentCount];
     q.received.assign(w.begin() + 6 + static_cast<long>(sentCount), w.end());
     if (!(isDigits(q.freq) || bandNames.count(q.freq))) error(n, "frequency " + q.freq);
-    if (isDigits(q.freq) && std::stol(q.freq) < 1800) error(n, "frequency below 1800 kHz");
+    if (isDigits(q.freq) && !bandNames.count(q.freq) && std::stol(q.freq) < 1800) error(n, "frequency below 1800 kHz");
     if (!modes.count(q.mode)) error(n, "mode " + q.mode);
     const bool dateOk = q.date.size() == 10 && q.date[4] == '-' && q.date[7] == '-' &&
                         isDigits(q.date.substr(0, 4) + q.date.substr(5, 2) + q.date.substr(8, 2)) &&

@@ -300,5 +300,163 @@ TEST(ExportCabrillo, ExchangesAreBuiltAsTheOptionsSay) {
   }
 }
 
+// Every refusal says what is wrong, and nothing is written: no output, no
+// file made, the data files as they were.
+TEST(ExportCabrillo, RefusalsSayWhyAndWriteNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // "OUT" stands for a file beside the data directory
+    int status;
+    std::string said;
+    std::function<void(DataDir&)> spoil = [](DataDir&) {};
+  };
+  // The options given, and a contest and a range where they give none.
+  auto with = [](std::vector<std::string> args, bool contest = true) {
+    const std::pair<const char*, const char*> defaults[] = {
+        {"--contest", "ARRL-10"}, {"--from", "2026-12-19"}, {"--to", "2026-12-20"}};
+    for (const auto& [name, value] : defaults)
+      if (std::find(args.begin(), args.end(), name) == args.end() && (contest || name != std::string("--contest")))
+        args.insert(args.end(), {name, value});
+    return args;
+  };
+  const Case cases[] = {
+      {"no contest", with({}, false), 2, "--contest is needed"},
+      {"no --to", {"--contest", "X", "--from", "2026-12-19"}, 2, "--to is needed"},
+      {"a contest name with a blank", with({"--contest", "ARRL 10"}, false), 2,
+       "--contest: 'ARRL 10' is no contest name: A-Z, 0-9 and -, at most 32 of them"},
+      {"a contest name of 33", with({"--contest", std::string(33, 'A')}, false), 2, "at most 32 of them"},
+      {"a contest name with a line end", with({"--contest", "X\nQSO:"}, false), 2, "is no contest name"},
+      {"a time that is none", with({"--to", "2026-12-32"}), 2,
+       "--to: '2026-12-32' is no time: YYYY-MM-DD or YYYY-MM-DDTHHMM, UTC"},
+      {"a minute that is none", with({"--from", "2026-12-19T2460"}), 2, "--from: '2026-12-19T2460' is no time"},
+      {"the range backwards",
+       {"--contest", "X", "--from", "2026-12-20T1200", "--to", "2026-12-20T1159"},
+       2,
+       "--from 2026-12-20T1200 is after --to 2026-12-20T1159"},
+      {"a category value not allowed", with({"--category-power", "medium"}), 2,
+       "--category-power: 'medium' is not one of HIGH, LOW, QRP"},
+      {"a band value not allowed", with({"--category-band", "30M"}), 2,
+       "--category-band: '30M' is not one of ALL, 160M, 80M, 40M, 20M, 15M, 10M, 6M, 4M, 2M, 222, 432, 902, 1.2G, "
+       "2.3G, 3.4G, 5.7G, 10G, 24G, 47G, 75G, 122G, 134G, 241G, LIGHT, VHF-3-BAND, VHF-FM-ONLY"},
+      {"a score that is no number", with({"--claimed-score", "12k"}), 2,
+       "--claimed-score: '12k' is no score: a whole number"},
+      {"a soapbox line with a line end", with({"--soapbox", "hi\r\nCALLSIGN: K1XX"}), 2,
+       "--soapbox: the text takes printable ASCII only"},
+      {"operators that are no calls", with({"--operators", "W1AW;rm -rf"}), 2, "--operators: 'W1AW;rm -rf' is no list"},
+      {"an unknown placeholder", with({"--sent", "599 {zone}"}), 2,
+       "--sent: '{zone}' is none of {serial}, {rst} and {state}"},
+      {"an unknown field", with({"--received", "rst,zone"}), 2,
+       "--received: 'zone' is no field; the fields are rst, state, ten-ten, comments, name, city, zip, power"},
+      {"an option twice", with({"--contest", "X", "--contest", "Y"}), 2, "--contest is given twice"},
+      {"an unknown argument", with({"--append"}), 2, "unknown argument '--append'"},
+      {"no DEFALT.DRV", with({}), 1, "no DEFALT.DRV in ", [](DataDir& d) { fs::remove(d.base.path() / "DEFALT.DRV"); }},
+      {"no Loga.dat", with({}), 1, "no Loga.dat in the data directory C:\\LOGS\\",
+       [](DataDir& d) { fs::remove(d.logs / "loga.dat"); }},
+      {"a profile without a call", with({"-o", "OUT"}), 1,
+       "the station profile (DataSet.dat) holds no call sign to send: set it in qsopad's setup",
+       [](DataDir& d) { writeFile(d.logs / "DATASET.DAT", bytesOf(StationRecord{})); }},
+      {"the output on the log", with({"-o", "LOGS/loga.dat"}), 1, "not overwritten"},
+      {"the output by the log's name", with({"-o", "LOGS/Loga.dat"}), 1, "would be taken for the data file Loga.dat"},
+      {"the output a FIFO", with({"-o", "OUT"}), 1, "is a FIFO: not written",
+       [](DataDir& d) { ::mkfifo((d.base.path() / "OUT").c_str(), 0600); }},
+      {"the output a directory", with({"-o", "OUT"}), 1, "is a directory: not written",
+       [](DataDir& d) { fs::create_directory(d.base.path() / "OUT"); }},
+  };
+  for (const Case& c : cases) {
+    ContestDir d({logRecord({.call = "K1ABC", .freq = "28.4", .mode = "SSB", .date = "12-19-26", .time = "18:00:00"})});
+    c.spoil(d);
+    ageAll(d.base.path());
+    const auto before = snapshot(d.base.path());
+    std::vector<std::string> args;
+    for (const std::string& a : c.args)
+      args.push_back(a == "OUT" || a.rfind("LOGS/", 0) == 0 ? (d.base.path() / a).string() : a);
+    const Exported run = exportIn(d, args);
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.err.rfind("qsopad export-cabrillo: ", 0), 0u) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_EQ(snapshot(d.base.path()), before) << c.what;
+  }
+}
+
+// The round check: a second reader, written from the format's rules alone,
+// accepts the log and finds in it the contacts it came from.
+TEST(ExportCabrillo, AnIndependentReaderAcceptsTheLog) {
+  const struct {
+    const char* call;
+    const char* freq;
+    const char* mode;
+    const char* time;
+    const char* state;
+  } contacts[] = {
+      {"K1ABC", "7.0305", "CW", "18:00:00", "MA"}, {"VE3XYZ", "14.250", "USB", "18:10:00", "ON"},
+      {"W6FM", "146.52", "FM", "19:00:00", ""},    {"K5FT", "14.074", "FT4", "20:00:00", "TX"},
+      {"N0RTY", "3.580", "RTT", "21:00:00", "MN"},
+  };
+  std::vector<LogRecord> log;
+  for (const auto& c : contacts)
+    log.push_back(logRecord({.call = c.call,
+                             .state = c.state,
+                             .freq = c.freq,
+                             .hisRst = "599",
+                             .myRst = "579",
+                             .mode = c.mode,
+                             .date = "12-19-26",
+                             .time = c.time}));
+  ContestDir d(log);
+  std::vector<std::string> args = kSaturday;
+  args.insert(args.end(), {"--sent", "{rst} CT {serial}", "--received", "rst,state", "--category-operator", "SINGLE-OP",
+                           "--category-power", "QRP", "--soapbox", "Thanks for the contest!"});
+  const Exported run = exportIn(d, args);
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const CabrilloFile file = readCabrillo(run.out, 3, 2);
+  EXPECT_EQ(file.errors, std::vector<std::string>{}) << run.out;
+  EXPECT_EQ(file.tags.find("CALLSIGN")->second, "W1AW");
+  EXPECT_EQ(file.tags.find("CONTEST")->second, "CT-QSO-PARTY");
+  EXPECT_EQ(file.tags.find("CATEGORY-POWER")->second, "QRP");
+  ASSERT_EQ(file.qsos.size(), std::size(contacts));
+  const char* modes[] = {"CW", "PH", "FM", "DG", "RY"};
+  const char* freqs[] = {"7030", "14250", "144", "14074", "3580"};
+  for (size_t i = 0; i < file.qsos.size(); ++i) {
+    const CabrilloQso& q = file.qsos[i];
+    EXPECT_EQ(q.call, contacts[i].call);
+    EXPECT_EQ(q.mode, modes[i]) << q.call;
+    EXPECT_EQ(q.freq, freqs[i]) << q.call;
+    EXPECT_EQ(q.date, "2026-12-19");
+    EXPECT_EQ(q.time, std::string(contacts[i].time).substr(0, 2) + std::string(contacts[i].time).substr(3, 2));
+    EXPECT_EQ(q.sent, (std::vector<std::string>{"599", "CT", std::to_string(i + 1)})) << q.call;
+    EXPECT_EQ(q.received, (std::vector<std::string>{"579", *contacts[i].state ? contacts[i].state : "-"}));
+  }
+}
+
+// The real binary, as a user runs it: no terminal, the data files only
+// read, the same log on standard output as in FILE.
+TEST(ExportCabrillo, TheCommandReadsTheDataFilesAndChangesNothing) {
+  ContestDir d({logRecord({.call = "K1ABC", .freq = "28.4", .mode = "SSB", .date = "12-19-26", .time = "18:00:00"})});
+  ageAll(d.base.path());
+  const auto before = snapshot(d.base.path());
+  TempDir elsewhere;
+  const fs::path file = elsewhere.path() / "w1aw.log", out = elsewhere.path() / "stdout",
+                 err = elsewhere.path() / "stderr";
+  const std::string args = "export-cabrillo --contest ARRL-10 --from 2026-12-19 --to 2026-12-20";
+  ASSERT_EQ(runQsopad(args + " -o '" + file.string() + "'", out, err, d.base.path()), 0) << readFile(err);
+  EXPECT_EQ(readFile(out), "");
+  EXPECT_EQ(readFile(err),
+            "qsopad export-cabrillo: 1 contact exported, 0 contacts of other times, 0 deleted entries skipped, 0 "
+            "warnings\n");
+  ASSERT_EQ(runQsopad(args + " --dir '" + d.base.str() + "'", out, err, elsewhere.path()), 0) << readFile(err);
+  EXPECT_EQ(readFile(out), readFile(file));
+  EXPECT_NE(readFile(file).find("\r\nQSO: 28400 PH 2026-12-19 1800 W1AW          -   CT     K1ABC         -   -\r\n"
+                                "END-OF-LOG:\r\n"),
+            std::string::npos);
+  EXPECT_EQ(snapshot(d.base.path()), before);
+
+  ASSERT_EQ(runQsopad("export-cabrillo --help", out, err), 0);
+  EXPECT_EQ(readFile(out).rfind("usage: qsopad export-cabrillo --contest NAME --from WHEN --to WHEN\n", 0), 0u);
+  ASSERT_EQ(runQsopad("--help", out, err), 0);
+  EXPECT_NE(readFile(out).find("qsopad export-cabrillo --contest NAME --from WHEN --to WHEN"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qsopad::test
