@@ -11,6 +11,7 @@
 #include "adif/cabrillo_tables.h"
 #include "adif/log_reader.h"
 #include "adif/output_file.h"
+#include "frame/shown_text.h"
 
 namespace qsopad::adif {
 
@@ -42,6 +43,9 @@ struct Options {
   std::vector<std::string> soapbox;
   bool help = false;
 };
+
+// A value given, for a message: quoted, a line end in it shown as \x0A.
+std::string quoted(const std::string& value) { return "'" + escapedText(value) + "'"; }
 
 std::string upperCase(std::string s) {
   for (char& c : s)
@@ -99,7 +103,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
     const auto tags = categoryTags();
     for (size_t t = 0; t < tags.size(); ++t)
       if (name == tags[t].option) into = &o.categories[t];
-    if (!into && name != "--soapbox") return "unknown argument '" + a + "'";
+    if (!into && name != "--soapbox") return "unknown argument " + quoted(a);
     if (problem = take(args, i, name, value); !problem.empty()) return problem;
     if (!into) {
       o.soapbox.push_back(value);
@@ -158,10 +162,10 @@ CabrilloRequest request(const Options& o, std::string& problem) {
   if (r.contest.empty() || r.contest.size() > 32 || !std::all_of(r.contest.begin(), r.contest.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
       }))
-    fail("--contest: '" + *o.contest + "' is no contest name: A-Z, 0-9 and -, at most 32 of them");
+    fail("--contest: " + quoted(*o.contest) + " is no contest name: A-Z, 0-9 and -, at most 32 of them");
   const auto from = parseWhen(*o.from, false), to = parseWhen(*o.to, true);
-  if (!from) fail("--from: '" + *o.from + "' is no time: YYYY-MM-DD or YYYY-MM-DDTHHMM, UTC");
-  if (!to) fail("--to: '" + *o.to + "' is no time: YYYY-MM-DD or YYYY-MM-DDTHHMM, UTC");
+  if (!from) fail("--from: " + quoted(*o.from) + " is no time: YYYY-MM-DD or YYYY-MM-DDTHHMM, UTC");
+  if (!to) fail("--to: " + quoted(*o.to) + " is no time: YYYY-MM-DD or YYYY-MM-DDTHHMM, UTC");
   if (from && to && *from > *to) fail("--from " + *o.from + " is after --to " + *o.to);
   r.from = from.value_or(0);
   r.to = to.value_or(0);
@@ -178,7 +182,7 @@ CabrilloRequest request(const Options& o, std::string& problem) {
     if (!o.categories[t]) continue;
     const std::string value = upperCase(*o.categories[t]);
     if (std::find(tags[t].allowed.begin(), tags[t].allowed.end(), value) == tags[t].allowed.end()) {
-      fail(std::string(tags[t].option) + ": '" + *o.categories[t] + "' is not one of " + joined(tags[t].allowed));
+      fail(std::string(tags[t].option) + ": " + quoted(*o.categories[t]) + " is not one of " + joined(tags[t].allowed));
       continue;
     }
     if (tags[t].tag == "CATEGORY-BAND")
@@ -188,7 +192,7 @@ CabrilloRequest request(const Options& o, std::string& problem) {
   }
   if (o.claimedScore) {
     if (o.claimedScore->empty() || !digits(*o.claimedScore, 0, o.claimedScore->size()) || o.claimedScore->size() > 12)
-      fail("--claimed-score: '" + *o.claimedScore + "' is no score: a whole number");
+      fail("--claimed-score: " + quoted(*o.claimedScore) + " is no score: a whole number");
     else
       r.tags.emplace_back("CLAIMED-SCORE", *o.claimedScore);
   }
@@ -213,7 +217,7 @@ CabrilloRequest request(const Options& o, std::string& problem) {
       }
     }
     if (!good || calls.empty())
-      fail("--operators: '" + *o.operators + "' is no list of calls (A-Z, 0-9 and /, blanks between them)");
+      fail("--operators: " + quoted(*o.operators) + " is no list of calls (A-Z, 0-9 and /, blanks between them)");
     else
       r.tags.emplace_back("OPERATORS", calls);
   }
@@ -261,8 +265,7 @@ int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std:
   const std::string output = o.output.value_or("-");
   try {
     struct stat dir {};
-    if (::stat(dirName.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
-      throw ExportError(dirName + " is not a directory");
+    if (::stat(dirName.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ExportError(dirName + " is not a directory");
     LogFiles files{HostPaths(dirName)};
     // Everything that can be told before the file is made is told first:
     // an error leaves an earlier file of that name as it was.
