@@ -290,6 +290,10 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
   line += ' ' + exchange(received, receivedNames, n);
   while (line.back() == ' ') line.pop_back();
   lines_ += line + "\r\n";
+  // Sponsors check a log in time order; a contact entered later with an
+  // earlier time (the time-change menu's) stays in log-number order, told.
+  if (minute < lastMinute_) warn(n, "earlier than the line before it: the lines are in log-number order");
+  lastMinute_ = minute;
   if (unknown > 0) warn(n, counted(unknown, "character", "characters") + " without an ASCII form written as ?");
 }
 

@@ -82,6 +82,7 @@ class CabrilloLog {
   std::string call_, state_;
   std::vector<std::pair<std::string, std::string>> station_;  // NAME and the address tags
   std::string lines_;
+  UtcMinute lastMinute_ = 0;
   std::vector<std::string_view> bands_;  // CATEGORY-BAND names worked, each once ("" for a band it has none for)
 };
 

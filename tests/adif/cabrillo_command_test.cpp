@@ -139,6 +139,9 @@ TEST(ExportCabrillo, ContactsMakeTheirQsoLines) {
       {{.call = "W7MODE", .freq = "14.1", .mode = "XYZ", .date = "12-20-26", .time = "1:03:00"}, nullptr},
       {{.call = "W8LAST", .state = "oh", .freq = "28.4", .mode = "SSB", .date = "12-20-26", .time = "23:59:59"},
        "QSO: 28400 PH 2026-12-20 2359 W1AW          -   CT     W8LAST        -   OH"},
+      // Entered later with an earlier time: in log-number order, told.
+      {{.call = "W8LATE", .freq = "28.4", .mode = "CW", .date = "12-20-26", .time = "0:30:00"},
+       "QSO: 28400 CW 2026-12-20 0030 W1AW          -   CT     W8LATE        -   -"},
       {{.call = "W8NEXT", .freq = "28.4", .mode = "SSB", .date = "12-21-26", .time = "0:00:00"}, nullptr},
       {{.call = "W9DATE", .freq = "28.4", .mode = "SSB", .date = "", .time = "12:00:00"}, nullptr},
   };
@@ -153,14 +156,15 @@ TEST(ExportCabrillo, ContactsMakeTheirQsoLines) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(qsoLines(run.out), expected);
   EXPECT_EQ(run.err,
-            "qsopad export-cabrillo: 11 contacts exported, 3 contacts of other times, 1 deleted entry skipped, 6 "
+            "qsopad export-cabrillo: 12 contacts exported, 3 contacts of other times, 1 deleted entry skipped, 7 "
             "warnings\n"
             "  log 10: no call: not written\n"
             "  log 13: no frequency: the lower edge of band 40, 7000 kHz, written\n"
             "  log 14: frequency '14.2O5' is no number: the lower edge of band 20, 14000 kHz, written\n"
             "  log 15: no frequency and no band: not written\n"
             "  log 16: mode 'XYZ' is none of CW, PH, FM, RY and DG: not written\n"
-            "  log 19: date '' and time '12:00:00' are no date and time: not written\n");
+            "  log 18: earlier than the line before it: the lines are in log-number order\n"
+            "  log 20: date '' and time '12:00:00' are no date and time: not written\n");
 }
 
 // The header: the station profile, the contest, the tags given (values in
