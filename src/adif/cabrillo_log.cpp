@@ -37,18 +37,15 @@ constexpr Placeholder kPlaceholders[] = {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// A field as the format takes it: ASCII, upper case, its blanks trimmed
-// and a run of blanks inside it made one.
-std::string exchangeText(std::string_view field, int& unknown) {
-  const AsciiText ascii = toAscii(field);
-  unknown += ascii.unknown;
-  std::string out;
-  for (char c : ascii.text) {
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+// A field as the format takes it, appended to `out`: ASCII, upper case,
+// its blanks trimmed and a run of blanks inside it made one.
+void exchangeText(std::string_view field, int& unknown, std::string& out) {
+  std::string ascii;
+  unknown += appendAscii(field, ascii);
+  for (char c : ascii) {
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
     out += upper(c);
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
 }
 
 // A field's text for a message: without the blanks and NULs around it.
@@ -78,10 +75,6 @@ std::optional<long long> kiloHertz(const std::string& mhz) {
 // The band a log's band code names, for a contact without a frequency:
 // "UHF" starts at 222 MHz.
 const AdifBand* bandOfLogCode(const std::string& code) { return code == "UHF" ? findBand("1.25m") : bandOfCode(code); }
-
-std::string isoDate(const std::string& yyyymmdd) {
-  return yyyymmdd.substr(0, 4) + "-" + yyyymmdd.substr(4, 2) + "-" + yyyymmdd.substr(6, 2);
-}
 
 }  // namespace
 
@@ -152,10 +145,10 @@ std::vector<const ReceivedField*> parseReceived(std::string_view text, std::stri
 CabrilloLog::CabrilloLog(const CabrilloRequest& request, const StationRecord& station, CabrilloSummary& summary)
     : request_(request), summary_(summary) {
   int unknown = 0;
-  call_ = exchangeText(view(station.CallSign), unknown);
+  exchangeText(view(station.CallSign), unknown, call_);
   if (call_.empty() || call_.find(' ') != std::string::npos)
     throw CommandError("the station profile (DataSet.dat) holds no call sign to send: set it in qsopad's setup");
-  state_ = exchangeText(view(station.StateOrCountry), unknown);
+  exchangeText(view(station.StateOrCountry), unknown, state_);
   const std::pair<const char*, std::string_view> profile[] = {
       {"NAME", view(station.OwnerName)},
       {"ADDRESS", view(station.Street)},
@@ -173,33 +166,19 @@ CabrilloLog::CabrilloLog(const CabrilloRequest& request, const StationRecord& st
     summary_.note("station profile: " + counted(unknown, "character", "characters") +
                   " without an ASCII form written as ?");
   }
+  lines_.reserve(1 << 16);
 }
 
-void CabrilloLog::warn(int logNumber, const std::string& what) {
-  ++summary_.warnings;
-  summary_.note("log " + std::to_string(logNumber) + ": " + what);
-}
-
-std::string CabrilloLog::column(std::string_view value, size_t width, bool right, std::string_view name,
-                                int logNumber) {
+void CabrilloLog::column(std::string_view value, size_t width, bool right, std::string_view name, int logNumber) {
   if (value.size() > width)
-    warn(logNumber, std::string(name) + " '" + std::string(value) + "' is wider than its " + std::to_string(width) +
-                        " columns: written whole");
-  std::string out;
-  if (right && value.size() < width) out.append(width - value.size(), ' ');
-  out += value;
-  if (!right && value.size() < width) out.append(width - value.size(), ' ');
-  return out;
-}
-
-std::string CabrilloLog::exchange(const std::vector<std::string>& values, const std::vector<std::string_view>& names,
-                                  int logNumber) {
-  std::string out;
-  for (size_t k = 0; k < values.size(); ++k) {
-    if (k > 0) out += ' ';
-    out += column(values[k], k == 0 ? 3 : 6, false, names[k], logNumber);
-  }
-  return out;
+    warn(logNumber, [&] {
+      return std::string(name) + " '" + std::string(value) + "' is wider than its " + std::to_string(width) +
+             " columns: written whole";
+    });
+  const size_t pad = value.size() < width ? width - value.size() : 0;
+  if (right) lines_.append(pad, ' ');
+  lines_ += value;
+  if (!right) lines_.append(pad, ' ');
 }
 
 void CabrilloLog::entry(int n, const LogRecord& r) {
@@ -215,27 +194,33 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
   const auto date = adifDate(dateText);
   const auto time = adifTime(timeText);
   if (!date || !time) {
-    warn(n, "date '" + dateText + "' and time '" + timeText + "' are no date and time: not written");
+    warn(n, [&] { return "date '" + dateText + "' and time '" + timeText + "' are no date and time: not written"; });
     return;
   }
-  const std::string hhmm = time->substr(0, 4);
-  const UtcMinute minute = std::stoll(*date + hhmm);
+  const std::string_view hhmm = std::string_view(*time).substr(0, 4);
+  UtcMinute minute = 0;
+  for (char c : *date) minute = minute * 10 + (c - '0');
+  for (char c : hhmm) minute = minute * 10 + (c - '0');
   if (minute < request_.from || minute > request_.to) {
     ++summary_.outsideRange;
     return;
   }
 
   int unknown = 0;
-  const std::string call = exchangeText(view(r.HisCall), unknown);
-  if (call.empty()) {
-    warn(n, "no call: not written");
+  hisCall_.clear();
+  exchangeText(view(r.HisCall), unknown, hisCall_);
+  if (hisCall_.empty()) {
+    warn(n, [] { return std::string("no call: not written"); });
     return;
   }
-  const std::string modeText = exchangeText(view(r.Mode), unknown);
-  const std::string_view mode = cabrilloMode(modeText);
+  value_.clear();
+  exchangeText(view(r.Mode), unknown, value_);
+  const std::string_view mode = cabrilloMode(value_);
   if (mode.empty()) {
-    warn(n, modeText.empty() ? "no mode: not written"
-                             : "mode '" + modeText + "' is none of CW, PH, FM, RY and DG: not written");
+    warn(n, [&] {
+      return value_.empty() ? std::string("no mode: not written")
+                            : "mode '" + value_ + "' is none of CW, PH, FM, RY and DG: not written";
+    });
     return;
   }
   const std::string freqText = shown(view(r.Frequency));
@@ -245,11 +230,11 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
     const AdifBand* band = bandOfLogCode(code);
     const std::string why = freqText.empty() ? "no frequency" : "frequency '" + freqText + "' is no number";
     if (!band) {
-      warn(n, why + " and no band: not written");
+      warn(n, [&] { return why + " and no band: not written"; });
       return;
     }
     khz = std::llround(band->lowMhz * 1000);
-    warn(n, why + ": the lower edge of band " + code + ", " + std::to_string(*khz) + " kHz, written");
+    warn(n, [&] { return why + ": the lower edge of band " + code + ", " + std::to_string(*khz) + " kHz, written"; });
   }
   const AdifBand* band = bandOfFrequency(static_cast<double>(*khz) / 1000);
   const CabrilloBand names = band ? cabrilloBand(*band) : CabrilloBand{};
@@ -258,47 +243,56 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
       *khz >= 100000 && !names.designator.empty() ? std::string(names.designator) : std::to_string(*khz);
 
   ++summary_.exported;
-  std::vector<std::string> sent;
-  std::vector<std::string_view> sentNames;
+  const size_t start = lines_.size();
+  lines_ += "QSO: ";
+  column(freq, 5, true, "frequency", n);
+  lines_ += ' ';
+  lines_ += mode;
+  lines_ += ' ';
+  lines_.append(*date, 0, 4).append(1, '-').append(*date, 4, 2).append(1, '-').append(*date, 6, 2);
+  lines_ += ' ';
+  lines_ += hhmm;
+  lines_ += ' ';
+  column(call_, 13, false, "own call", n);
+  // An exchange's first value stands in the report's 3 columns, the others
+  // in 6.
+  size_t k = 0;
   for (const SentWord& word : request_.sent) {
-    std::string value;
+    value_.clear();
     for (const SentPiece& piece : word) {
-      if (piece.kind == SentPiece::Text) value += piece.text;
-      if (piece.kind == SentPiece::Serial) value += std::to_string(summary_.exported);
-      if (piece.kind == SentPiece::Rst) value += exchangeText(view(r.HisRst), unknown);
-      if (piece.kind == SentPiece::State) value += state_;
+      if (piece.kind == SentPiece::Text) value_ += piece.text;
+      if (piece.kind == SentPiece::Serial) value_ += std::to_string(summary_.exported);
+      if (piece.kind == SentPiece::Rst) exchangeText(view(r.HisRst), unknown, value_);
+      if (piece.kind == SentPiece::State) value_ += state_;
     }
-    sent.push_back(value.empty() ? "-" : value);
-    sentNames.push_back("sent");
+    if (value_.empty()) value_ = "-";
+    lines_ += ' ';
+    column(value_, k++ == 0 ? 3 : 6, false, "sent", n);
   }
-  std::vector<std::string> received;
-  std::vector<std::string_view> receivedNames;
+  lines_ += ' ';
+  column(hisCall_, 13, false, "call", n);
+  k = 0;
   for (const ReceivedField* f : request_.received) {
-    const std::string value = exchangeText(f->of(r), unknown);
-    received.push_back(value.empty() ? "-" : value);
-    receivedNames.push_back(f->name);
+    value_.clear();
+    exchangeText(f->of(r), unknown, value_);
+    if (value_.empty()) value_ = "-";
+    lines_ += ' ';
+    column(value_, k++ == 0 ? 3 : 6, false, f->name, n);
   }
-
-  std::string line = "QSO: ";
-  line += column(freq, 5, true, "frequency", n);
-  line += ' ';
-  line += mode;
-  line += ' ' + isoDate(*date) + ' ' + hhmm + ' ';
-  line += column(call_, 13, false, "own call", n);
-  line += ' ' + exchange(sent, sentNames, n) + ' ';
-  line += column(call, 13, false, "call", n);
-  line += ' ' + exchange(received, receivedNames, n);
-  while (line.back() == ' ') line.pop_back();
-  lines_ += line + "\r\n";
+  while (lines_.size() > start && lines_.back() == ' ') lines_.pop_back();
+  lines_ += "\r\n";
   // Sponsors check a log in time order; a contact entered later with an
   // earlier time (the time-change menu's) stays in log-number order, told.
-  if (minute < lastMinute_) warn(n, "earlier than the line before it: the lines are in log-number order");
+  if (minute < lastMinute_)
+    warn(n, [] { return std::string("earlier than the line before it: the lines are in log-number order"); });
   lastMinute_ = minute;
-  if (unknown > 0) warn(n, counted(unknown, "character", "characters") + " without an ASCII form written as ?");
+  if (unknown > 0)
+    warn(n, [&] { return counted(unknown, "character", "characters") + " without an ASCII form written as ?"; });
 }
 
 std::string CabrilloLog::text() const {
   std::string out;
+  out.reserve(lines_.size() + 1024);
   auto tag = [&out](std::string_view name, std::string_view value) {
     out += name;
     out += ": ";

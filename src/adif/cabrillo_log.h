@@ -72,10 +72,17 @@ class CabrilloLog {
   std::string text() const;
 
  private:
-  std::string column(std::string_view value, size_t width, bool right, std::string_view name, int logNumber);
-  std::string exchange(const std::vector<std::string>& values, const std::vector<std::string_view>& names,
-                       int logNumber);
-  void warn(int logNumber, const std::string& what);
+  // `value` appended to the lines in `width` columns.
+  void column(std::string_view value, size_t width, bool right, std::string_view name, int logNumber);
+  // Counts a warning; its text, made by `what()`, only while notes are kept.
+  template <class What>
+  void warn(int logNumber, What&& what) {
+    ++summary_.warnings;
+    if (summary_.keepsNotes())
+      summary_.note("log " + std::to_string(logNumber) + ": " + what());
+    else
+      ++summary_.notesNotKept;
+  }
 
   const CabrilloRequest& request_;
   CabrilloSummary& summary_;
@@ -83,6 +90,7 @@ class CabrilloLog {
   std::vector<std::pair<std::string, std::string>> station_;  // NAME and the address tags
   std::string lines_;
   UtcMinute lastMinute_ = 0;
+  std::string hisCall_, value_;          // kept from one contact to the next
   std::vector<std::string_view> bands_;  // CATEGORY-BAND names worked, each once ("" for a band it has none for)
 };
 
