@@ -258,7 +258,11 @@ int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std:
   CabrilloRequest r;
   if (problem.empty()) r = request(o, problem);
   if (!problem.empty()) {
-    err << kCommand << problem << "\n" << kUsage;
+    // The synopsis alone: the whole text would push the reason off a
+    // terminal's screen.
+    const std::string_view usage = kUsage;
+    err << kCommand << problem << "\n"
+        << usage.substr(0, usage.find("\n\n") + 1) << "(qsopad export-cabrillo --help tells every option)\n";
     return 2;
   }
   const std::string dirName = o.dir.value_or(".");

@@ -359,6 +359,11 @@ TEST(ExportCabrillo, RefusalsSayWhyAndWriteNothing) {
       {"a profile without a call", with({"-o", "OUT"}), 1,
        "the station profile (DataSet.dat) holds no call sign to send: set it in qsopad's setup",
        [](DataDir& d) { writeFile(d.logs / "DATASET.DAT", bytesOf(StationRecord{})); }},
+      {"an earlier file of the output's name, on an error", with({"-o", "OUT"}), 1, "holds no call sign",
+       [](DataDir& d) {
+         writeFile(d.logs / "DATASET.DAT", bytesOf(StationRecord{}));
+         writeFile(d.base.path() / "OUT", "START-OF-LOG: 3.0\r\nEND-OF-LOG:\r\n");
+       }},
       {"the output on the log", with({"-o", "LOGS/loga.dat"}), 1, "not overwritten"},
       {"the output by the log's name", with({"-o", "LOGS/Loga.dat"}), 1, "would be taken for the data file Loga.dat"},
       {"the output a FIFO", with({"-o", "OUT"}), 1, "is a FIFO: not written",
@@ -378,6 +383,12 @@ TEST(ExportCabrillo, RefusalsSayWhyAndWriteNothing) {
     EXPECT_EQ(run.status, c.status) << c.what;
     EXPECT_EQ(run.err.rfind("qsopad export-cabrillo: ", 0), 0u) << c.what << ": " << run.err;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << c.what << ": " << run.err;
+    // A usage fault: the reason, the synopsis and where to read more, so the
+    // reason stays on the screen.
+    if (c.status == 2) {
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 6) << c.what << ": " << run.err;
+      EXPECT_TRUE(run.err.ends_with("(qsopad export-cabrillo --help tells every option)\n")) << c.what;
+    }
     EXPECT_EQ(run.out, "") << c.what;
     EXPECT_EQ(snapshot(d.base.path()), before) << c.what;
   }
