@@ -12,6 +12,11 @@
 //                      read in this process, without the cost of exec
 //   BM_ExportAdifSparseLog  a Loga.dat of 1 GiB that is all hole, against
 //                      cat of it: time and peak resident size
+//   BM_ExportCabrillo  `qsopad export-cabrillo -o FILE` of the whole full
+//                      log (its year as the contest's time) against `cat
+//                      FILES > FILE`, both run as programs; its peak
+//                      resident size (the lines are held until the header
+//                      is known)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -217,5 +222,27 @@ void BM_ExportAdifSparseLog(benchmark::State& state) {
   state.counters["peak_rss_kb"] = static_cast<double>(rss);
 }
 BENCHMARK(BM_ExportAdifSparseLog)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ExportCabrillo(benchmark::State& state) {
+  const fs::path out = fs::temp_directory_path() / ("qsopad-bench-cabrillo-" + std::to_string(getpid()));
+  const std::vector<std::string> argv = {QSOPAD_BINARY, "export-cabrillo",  "--contest", "BENCH",
+                                         "--from",      "1989-01-01",       "--to",      "1989-12-31",
+                                         "--dir",       fullLog().string(), "-o",        out.string() + ".log"};
+  std::vector<double> exported, cat;
+  long rss = 0;
+  for (auto _ : state) {
+    cat.push_back(bench::runProgram(catOf(fullLog()), out.string() + ".cat").seconds);
+    const bench::Run run = bench::runProgram(argv, "/dev/null");
+    if (run.status != 0) state.SkipWithError("the export failed");
+    exported.push_back(run.seconds);
+    rss = std::max(rss, run.peakRssKb);
+  }
+  fs::remove(out.string() + ".cat");
+  fs::remove(out.string() + ".log");
+  bench::report(state, "export_ms", bench::median(exported) * 1000, "cat_ms", bench::median(cat) * 1000, "ms",
+                "<= 5x, peak RSS < 16384 kB");
+  state.counters["peak_rss_kb"] = static_cast<double>(rss);
+}
+BENCHMARK(BM_ExportCabrillo)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

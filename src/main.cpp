@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "adif/cabrillo_command.h"
 #include "adif/export_command.h"
 #include "adif/import_command.h"
 #include "frame/console/console.h"
@@ -30,6 +31,11 @@ const char* kUsage =
     "                         add the contacts of an ADIF file (ADI) to the log after\n"
     "                         the last one, skipping those already there; all or\n"
     "                         nothing; --dry-run only tells what it would import\n"
+    "       qsopad export-cabrillo --contest NAME --from WHEN --to WHEN\n"
+    "                         [--sent EXCHANGE] [--received FIELDS] [--category-... VALUE]\n"
+    "                         [-o FILE] [--dir DIR]: the contacts of a contest's time\n"
+    "                         as a Cabrillo log for its sponsor; export-cabrillo --help\n"
+    "                         lists every option\n"
     "       qsopad --help     this text\n"
     "       qsopad --version  the version\n"
     "\n"
@@ -67,9 +73,10 @@ int main(int argc, char** argv) {
   // tells and tries again, instead of ending it mid-record.
   signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2) {
-    const auto command = std::strcmp(argv[1], "export-adif") == 0   ? adif::exportAdifCommand
-                         : std::strcmp(argv[1], "import-adif") == 0 ? adif::importAdifCommand
-                                                                     : nullptr;
+    const auto command = std::strcmp(argv[1], "export-adif") == 0       ? adif::exportAdifCommand
+                         : std::strcmp(argv[1], "import-adif") == 0     ? adif::importAdifCommand
+                         : std::strcmp(argv[1], "export-cabrillo") == 0 ? adif::exportCabrilloCommand
+                                                                        : nullptr;
     if (command) return runEscaped(command, argc - 1, argv + 1);
   }
   for (int i = 1; i < argc; ++i) {

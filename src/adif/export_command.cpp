@@ -14,6 +14,7 @@
 #include "adif/adi_export.h"
 #include "adif/log_reader.h"
 #include "country/country_file.h"
+#include "adif/output_file.h"
 #include "frame/dos_path.h"
 #include "frame/program.h"
 
@@ -73,117 +74,6 @@ std::string utcTimestamp() {
   std::strftime(text, sizeof text, "%Y%m%d %H%M%S", &utc);
   return text;
 }
-
-
-// The names of the data files, which the program matches whatever their case.
-constexpr const char* kDataFileNames[] = {"DEFALT.DRV", "DataSet.dat", "ScrDat.dat", "Loga.dat"};
-
-bool sameName(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
-
-bool sameDirectory(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
-// Where writing `path` would put the bytes: a symbolic link is followed to
-// the name it points to, whether that exists yet or not.
-std::string finalPath(std::string path) {
-  for (int hop = 0; hop < 16; ++hop) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) break;
-    target.resize(static_cast<size_t>(n));
-    if (target.empty() || target[0] == '/') {
-      path = target;
-    } else {
-      const size_t slash = path.rfind('/');
-      path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
-    }
-  }
-  return path;
-}
-
-// The output must not be one of the files it is made from, nor a name that
-// the program would take for one of them: the data directory (and the
-// directory of DEFALT.DRV) match names whatever their case, so -o Loga.dat
-// beside LOGA.DAT would become the log of the next run.
-void refuseDataFile(const std::string& output, const LogFiles& files) {
-  struct stat target {};
-  if (::stat(output.c_str(), &target) == 0) {
-    const std::string file = files.fileThatIs(target);
-    if (!file.empty()) throw ExportError(output + " is the data file " + file + ": not overwritten");
-  }
-  const std::string path = finalPath(output);
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (const char* dataFile : kDataFileNames) {
-    if (!sameName(name, dataFile)) continue;
-    if (sameDirectory(dir, files.dataDir()))
-      throw ExportError(output + " would be taken for the data file " + dataFile + " in the data directory " +
-                        files.dataPath() + ": not written");
-    if (sameDirectory(dir, files.baseDir()))
-      throw ExportError(output + " would be taken for the data file " + dataFile + " in " + files.baseDir() +
-                        ": not written");
-  }
-}
-
-// Where the ADI text goes: standard output, or a file opened only once it
-// is known not to be a data file.
-class Output {
- public:
-  explicit Output(std::ostream& out) : stream_(&out) {}
-  Output(const std::string& path, const LogFiles& files) : path_(path) {
-    refuseDataFile(path, files);
-    // Not truncated before it is known for what it is: a file that became
-    // a data file in the meantime is left as it is.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd_ < 0) throw ExportError("cannot write " + path + ": " + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
-      const std::string file = files.fileThatIs(st);
-      if (!file.empty()) throw ExportError(path + " is the data file " + file + ": not overwritten");
-      if (::ftruncate(fd_, 0) != 0) throw ExportError("cannot write " + path + ": " + std::strerror(errno));
-    }
-  }
-  ~Output() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-
-  void write(std::string_view text) {
-    if (stream_) {
-      stream_->write(text.data(), static_cast<std::streamsize>(text.size()));
-      if (!*stream_) throw ExportError("cannot write to standard output");
-      return;
-    }
-    while (!text.empty()) {
-      const ssize_t n = ::write(fd_, text.data(), text.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw ExportError("cannot write " + path_ + ": " + std::strerror(n < 0 ? errno : EIO));
-      text.remove_prefix(static_cast<size_t>(n));
-    }
-  }
-  void close() {
-    if (stream_) {
-      stream_->flush();
-      if (!*stream_) throw ExportError("cannot write to standard output");
-      return;
-    }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw ExportError("cannot write " + path_ + ": " + std::strerror(errno));
-  }
-
- private:
-  std::ostream* stream_ = nullptr;
-  std::string path_;
-  int fd_ = -1;
-};
 
 void report(const ExportSummary& s, std::ostream& err) {
   err << "qsopad export-adif: " << counted(s.exported, "contact", "contacts") << " exported, "

@@ -15,6 +15,7 @@ TEST(SubcommandMessages, ControlBytesOfNamesAreEscaped) {
       {"export-adif --dir '" + hostile + "'"},
       {"import-adif '" + hostile + ".adi'"},
       {"import-adif - --dir '" + hostile + "'"},
+      {"export-cabrillo --contest X --from 2026-12-19 --to 2026-12-20 --dir '" + hostile + "'"},
   };
   for (const auto& c : cases) {
     const auto out = dir.path() / "out", err = dir.path() / "err";
