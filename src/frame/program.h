@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "frame/console/console.h"
-#include "frame/console/rig.h"
 #include "frame/data_lock.h"
 #include "frame/dos_path.h"
 #include "frame/record_file.h"
 #include "frame/records.h"
+#include "frame/rig.h"
 
 namespace qsopad {
 
