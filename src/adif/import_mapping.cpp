@@ -7,7 +7,7 @@
 
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
-#include "frame/console/cp437.h"
+#include "base/cp437.h"
 #include "loga/band_step.h"
 
 namespace qsopad::adif {

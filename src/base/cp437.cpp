@@ -1,5 +1,5 @@
 // The IBM PC display glyphs, control range included, as the console draws them.
-#include "frame/console/cp437.h"
+#include "base/cp437.h"
 
 #include <array>
 #include <unordered_map>
