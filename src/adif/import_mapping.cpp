@@ -7,6 +7,7 @@
 
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
+#include "base/calendar.h"
 #include "base/cp437.h"
 #include "loga/band_step.h"
 
@@ -257,10 +258,7 @@ class RecordMapper {
     why = "\"" + shown(d) + "\" is not a date (YYYYMMDD)";
     if (d.size() != 8 || !digits(d)) return std::nullopt;
     const int year = number(d.substr(0, 4)), month = number(d.substr(4, 2)), day = number(d.substr(6, 2));
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && !leap))
-      return std::nullopt;
+    if (!validDate(year, month, day)) return std::nullopt;
     if (year < 1969 || year > 2068) {
       why = d + " lies outside 1969-2068, the years the log's two-digit years hold";
       return std::nullopt;

@@ -23,11 +23,15 @@ void civilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
+bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int month, int year) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leapYear(year) ? 29 : kDays[((month - 1) % 12 + 12) % 12];
+}
+
 bool validDate(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1) return false;
-  int y, m, d;
-  civilFromDays(daysFromCivil(year, month, day), y, m, d);
-  return d == day && m == month;
+  return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(month, year);
 }
 
 }  // namespace qsopad

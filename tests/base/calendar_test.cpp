@@ -52,4 +52,17 @@ TEST(Calendar, ValidDates) {
     EXPECT_EQ(validDate(c.year, c.month, c.day), c.valid) << c.year << "-" << c.month << "-" << c.day;
 }
 
+TEST(Calendar, LeapYearsAndMonthLengths) {
+  struct Case {
+    int month, year, days;
+  };
+  const Case cases[] = {
+      {2, 2023, 28},  {2, 2024, 29}, {2, 1900, 28},  {2, 2000, 29},  {2, 2100, 28},  {1, 2023, 31},  {4, 2023, 30},
+      {12, 2023, 31}, {0, 2023, 31}, {13, 2023, 31}, {14, 2024, 28}, {-1, 2023, 30}, {-9, 2023, 31},
+  };
+  for (const Case& c : cases) EXPECT_EQ(daysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;
+  for (int year : {1996, 2000, 2004, 2400}) EXPECT_TRUE(leapYear(year)) << year;
+  for (int year : {1900, 1999, 2023, 2100}) EXPECT_FALSE(leapYear(year)) << year;
+}
+
 }  // namespace qsopad::test
