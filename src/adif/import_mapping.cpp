@@ -7,6 +7,7 @@
 
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
+#include "base/ascii.h"
 #include "base/calendar.h"
 #include "base/cp437.h"
 #include "loga/band_step.h"
@@ -83,20 +84,14 @@ F fieldNamed(std::string_view name) {
   }();
   char buffer[32];
   if (name.size() > sizeof buffer) return kNoField;
-  for (size_t i = 0; i < name.size(); ++i)
-    buffer[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+  for (size_t i = 0; i < name.size(); ++i) buffer[i] = upperChar(name[i]);
   const std::string_view upperName(buffer, name.size());
   const auto it =
       std::lower_bound(sorted.begin(), sorted.end(), upperName, [](F f, std::string_view n) { return kNames[f] < n; });
   return it != sorted.end() && kNames[*it] == upperName ? *it : kNoField;
 }
 
-std::string_view trim(std::string_view s) {
-  auto pad = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
-  while (!s.empty() && pad(s.front())) s.remove_prefix(1);
-  while (!s.empty() && pad(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view trim(std::string_view s) { return trimmed(s, std::string_view(" \t\r\n\0", 5)); }
 
 // A UTF-8 sequence at `at`, its character and length; none when the bytes
 // are not one (they are then read as Latin-1, one a character).
@@ -166,7 +161,7 @@ class RecordMapper {
       } else if (byte == '\t') {
         out += ' ';
       } else if (byte >= 0x20 && byte < 0x7F) {
-        out += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+        out += upperChar(static_cast<char>(byte));
       } else {
         char32_t ch = byte;
         size_t length = 1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace qsopad {
 
 template <size_t N>
@@ -35,7 +37,6 @@ std::string getText(const Text<N>& field) {
 }
 // The field without its trailing blanks.
 std::string trimRight(std::string_view s);
-std::string upper(std::string_view s);
 
 struct DriveRecord {  // DEFALT.DRV
   Text<32> PathText{};
