@@ -93,21 +93,6 @@ F fieldNamed(std::string_view name) {
 
 std::string_view trim(std::string_view s) { return trimmed(s, std::string_view(" \t\r\n\0", 5)); }
 
-// A UTF-8 sequence at `at`, its character and length; none when the bytes
-// are not one (they are then read as Latin-1, one a character).
-bool utf8At(std::string_view s, size_t at, char32_t& ch, size_t& length) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = b(at);
-  length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (length == 0 || at + length > s.size()) return false;
-  ch = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((b(at + i) & 0xC0) != 0x80) return false;
-    ch = (ch << 6) | (b(at + i) & 0x3F);
-  }
-  return (length != 3 || ch >= 0x800) && (length != 4 || (ch >= 0x10000 && ch <= 0x10FFFF));
-}
-
 class RecordMapper {
  public:
   RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes)
@@ -165,7 +150,7 @@ class RecordMapper {
       } else {
         char32_t ch = byte;
         size_t length = 1;
-        if (byte >= 0x80 && !utf8At(v, i, ch, length)) ch = byte, length = 1;
+        if (byte >= 0x80 && !cp437::utf8At(v, i, ch, length)) ch = byte, length = 1;
         const auto cp = byte >= 0x80 ? cp437::fromUnicode(ch) : std::nullopt;
         if (cp && *cp >= 0x80) {
           out += static_cast<char>(*cp);
