@@ -33,7 +33,7 @@ void toggleSwitch(Program& p, const Toggle& t) {
   traps.timerOff();
   p.con.window(9, 20);
   std::string& v = p.*t.value;
-  v = v == "ON " ? "OFF" : "ON ";
+  v = switchOn(v) ? kSwitchOff : kSwitchOn;
   p.colors(11, 6);
   p.con.locate(19, t.col);
   p.con.printLine(t.label + v);

@@ -104,6 +104,13 @@ class Program {
   // --- helpers every screen uses ---
 
   bool colorOn() const { return ColorSwitch == "Y"; }
+  // The time-change menu's choice 2: the contact made earlier that the
+  // operator is entering now, its date and time typed. Cleared once it is
+  // stored or given up.
+  bool nonCurrentContactPending() const { return TimeChangeChoice == "2"; }
+  // The header and the contact show that typed date and time, so the clock
+  // does not tick over them (`NonCurrentFlag` 1).
+  bool nonCurrentTimeShown() const { return NonCurrentFlag == 1; }
   // Sets colours only on a colour display.
   void colors(int fg, int bg) {
     if (colorOn()) con.color(fg, bg);

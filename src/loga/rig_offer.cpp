@@ -52,7 +52,7 @@ void rigNotRead(Program& p) {
 
 // A contact made earlier (from the time-change menu) was worked wherever
 // the rig was then, not where it is now.
-bool rigAsked(const Program& p) { return p.rig && p.TimeChangeChoice != "2"; }
+bool rigAsked(const Program& p) { return p.rig && !p.nonCurrentContactPending(); }
 
 }  // namespace
 

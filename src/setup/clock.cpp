@@ -46,7 +46,7 @@ void clockTick(Program& p) {
   traps.timerOff();
   // Keys pressed during the tick are kept and run once it is done.
   traps.keysHold();
-  if (p.NonCurrentFlag == 1) return;
+  if (p.nonCurrentTimeShown()) return;
 
   p.con.window(1, 3);
   const std::string date = p.con.date();
