@@ -117,10 +117,7 @@ std::string clockLineText(const Program& p) {
 
 void legendPainter(Program& p) {
   p.con.traps().timerOff();
-  p.con.window(21, 25);
-  p.con.cls();
-  p.colors(0, 3);
-  p.con.blankRows(6);
+  p.bottomPanel();
   p.at(21, 3, std::string("\x18") + " -> STATION INFO.   " + "\x19" +
                   " -> LOG QSO    PgDn -> EDIT QSO   ESC -> EXIT LOG");
   p.at(22, 3, "ALT-S -> TOGGLE SPLIT " + std::string(29, ' ') + "  CTRL-S -> TOGGLE SOUND");

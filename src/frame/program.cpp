@@ -82,13 +82,15 @@ void Program::closeAll() {
   loga.close();
 }
 
-void Program::menuPanel(std::string_view title, int titleCol) {
+void Program::bottomPanel(PanelRows rows) {
   con.window(21, 25);
   con.cls();
-  if (colorOn()) {
-    con.color(0, 3);
-    con.blankRows(6);
-  }
+  colors(0, 3);
+  if (rows == PanelRows::always || (rows == PanelRows::onColour && colorOn())) con.blankRows(6);
+}
+
+void Program::menuPanel(std::string_view title, int titleCol) {
+  bottomPanel(PanelRows::onColour);
   at(21, titleCol, title);
   con.window(22, 25);
 }
@@ -96,12 +98,7 @@ void Program::menuPanel(std::string_view title, int titleCol) {
 void Program::refused(std::optional<Screen>& covered, std::string_view heading, const std::string& why) {
   if (!covered) covered = con.screen();
   constexpr size_t kWidth = 76;
-  con.window(21, 25);
-  con.cls();
-  if (colorOn()) {
-    con.color(0, 3);
-    con.blankRows(6);
-  }
+  bottomPanel(PanelRows::onColour);
   const std::string text = ">> " + std::string(heading) + why + " <<";
   // Two rows; a long path gives up its middle first.
   std::vector<std::string> rows;

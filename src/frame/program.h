@@ -182,6 +182,12 @@ class Program {
   // run without one yet leaves it as a record never written.
   void readSetUpInForce();
 
+  // When the bottom panel prints its six blank rows, which fill it black on
+  // cyan and leave the cursor on its last row.
+  enum class PanelRows { always, onColour, never };
+  // The bottom panel: the window at rows 21-25, cleared, black on cyan on a
+  // colour display, then the blank rows `rows` asks for.
+  void bottomPanel(PanelRows rows = PanelRows::always);
   // The bottom panel of the menus: rows 21-25 black on cyan, the title on
   // row 21 at `titleCol`, then the window at rows 22-25.
   void menuPanel(std::string_view title, int titleCol);

@@ -19,10 +19,7 @@ constexpr std::string_view kDeletionText = "- DELETED - TO RE-ENTER REMOVE -D- F
 // Step 2, until the answer begins with "1" or "2".
 char menuChoice(Program& p) {
   for (;;) {
-    p.con.window(21, 25);
-    p.con.cls();
-    p.colors(0, 3);
-    p.con.blankRows(6);
+    p.bottomPanel();
     p.at(23, 25, "(1) EDIT LOG. (2) EXIT.");
     p.con.locate(25, 30);
     const std::string answer = p.con.lineInput("ENTER CHOICE. ");
