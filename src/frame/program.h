@@ -167,9 +167,11 @@ class Program {
   // file that is no longer the log.
   void appendContact();
   // Writes the LogRecord buffer over contact `n`, which read `asRead` when
-  // the edit began; a contact there that is no longer that one (the log was
-  // replaced meanwhile) is not written over.
-  void rewriteContact(int n, const LogRecord& asRead);
+  // the edit began. A contact there that is no longer that one (the log was
+  // replaced meanwhile) is not written over: the operator is told so, and
+  // ENTER tries again once that log is back, Q leaves the log as it is (and
+  // gives false).
+  bool rewriteContact(int n, const LogRecord& asRead);
 
   // Whether ScrDat.dat (open) holds set-up `number`; contacts stored before
   // any set-up existed name set-up 0.
@@ -206,6 +208,9 @@ class Program {
   void followLog();
   // The notice of a refusal; the first one keeps the screen it covers.
   void refused(std::optional<Screen>& covered, std::string_view heading, const std::string& why);
+  // The bottom panel's notice of a step not done: `text` on rows 22-23,
+  // `advice` on row 24, and the answer to "ENTER TO TRY AGAIN. ".
+  std::string tryAgainNotice(const std::string& text, std::string_view advice);
 };
 
 }  // namespace qsopad

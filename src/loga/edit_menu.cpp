@@ -77,8 +77,7 @@ void deleteEntry(Program& p, int keptSetUp, const LogRecord& asRead) {
   setText(log.QslReceived, "D");
   setText(log.Comments, kDeletionText);
   log.OperatingRecordNumber.set(keptSetUp);
-  p.rewriteContact(p.EditLogNumber, asRead);
-  playTune(p, Tune::Deleted);
+  if (p.rewriteContact(p.EditLogNumber, asRead)) playTune(p, Tune::Deleted);
   p.con.window(9, 25);
   p.EntryStep = 0;
   p.NonCurrentFlag = 0;
@@ -104,8 +103,7 @@ void editEntry(Program& p, int keptSetUp, const LogRecord& asRead) {
     p.log.OperatingRecordNumber.set(p.CurrentOperatingRecord);
   }
   p.log.OperatingRecordNumber.set(keptSetUp);
-  p.rewriteContact(p.EditLogNumber, asRead);
-  playTune(p, Tune::Edited);
+  if (p.rewriteContact(p.EditLogNumber, asRead)) playTune(p, Tune::Edited);
   p.EntryStep = 0;
   p.NonCurrentFlag = 0;
   p.colors(0, 6);
