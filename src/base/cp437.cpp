@@ -96,7 +96,7 @@ std::string toUtf8(const std::string& text) {
 bool utf8At(std::string_view s, size_t at, char32_t& ch, size_t& length) {
   const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char lead = b(at);
-  length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
   if (length == 0 || at + length > s.size()) return false;
   ch = lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {

@@ -68,6 +68,10 @@ TEST(Cp437, Utf8SequencesAndWhatIsNoneOfThem) {
       {"\xE0\x80\xAF", 0, false, 0, 0},      // overlong slash
       {"\xF0\x80\x80\xAF", 0, false, 0, 0},  // overlong slash
       {"\xF4\x90\x80\x80", 0, false, 0, 0},  // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", 0, false, 0, 0},  // no lead byte from F5 on
+      {"\xF8\xB0\xB1", 0, false, 0, 0},
+      {"\xFF\xA9\xA9", 0, false, 0, 0},
+      {"\xED\xA0\x80", 0, true, 0xD800, 3},  // a surrogate's form, for the caller to judge
   };
   for (const Case& c : cases) {
     char32_t ch = 0;
