@@ -15,6 +15,7 @@
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
 #include "adif/ascii_text.h"
+#include "base/ascii.h"
 
 namespace qsopad::adif {
 
@@ -288,8 +289,7 @@ class ContactWriter {
     if (std::none_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return t;
     std::string& s = slot();
     s = t;
-    for (char& c : s)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : s) c = upperChar(c);
     return s;
   }
   // Texts made here, held as long as the record's own.

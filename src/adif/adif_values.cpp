@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "base/calendar.h"
+
 namespace qsopad::adif {
 
 namespace {
@@ -28,12 +30,6 @@ char* twoDigits(char* p, int v) {
   *p++ = static_cast<char>('0' + v / 10);
   *p++ = static_cast<char>('0' + v % 10);
   return p;
-}
-
-int daysIn(int month, int year) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 // The parts of `s` between the characters `separator` takes, at most N of
@@ -62,7 +58,7 @@ std::optional<std::string> adifDate(std::string_view text) {
   const int month = number(m), day = number(d);
   int year = number(y);
   if (y.size() == 2) year += year >= 69 ? 1900 : 2000;
-  if (year < 1930 || month < 1 || month > 12 || day < 1 || day > daysIn(month, year)) return std::nullopt;
+  if (year < 1930 || !validDate(year, month, day)) return std::nullopt;
   char out[8];
   twoDigits(twoDigits(twoDigits(twoDigits(out, year / 100), year % 100), month), day);
   return std::string(out, sizeof out);

@@ -1,6 +1,6 @@
 #include "adif/ascii_text.h"
 
-#include "frame/console/cp437.h"
+#include "base/cp437.h"
 
 namespace qsopad::adif {
 

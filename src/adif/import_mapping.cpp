@@ -7,7 +7,9 @@
 
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
-#include "frame/console/cp437.h"
+#include "base/ascii.h"
+#include "base/calendar.h"
+#include "base/cp437.h"
 #include "loga/band_step.h"
 
 namespace qsopad::adif {
@@ -82,35 +84,14 @@ F fieldNamed(std::string_view name) {
   }();
   char buffer[32];
   if (name.size() > sizeof buffer) return kNoField;
-  for (size_t i = 0; i < name.size(); ++i)
-    buffer[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+  for (size_t i = 0; i < name.size(); ++i) buffer[i] = upperChar(name[i]);
   const std::string_view upperName(buffer, name.size());
   const auto it =
       std::lower_bound(sorted.begin(), sorted.end(), upperName, [](F f, std::string_view n) { return kNames[f] < n; });
   return it != sorted.end() && kNames[*it] == upperName ? *it : kNoField;
 }
 
-std::string_view trim(std::string_view s) {
-  auto pad = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
-  while (!s.empty() && pad(s.front())) s.remove_prefix(1);
-  while (!s.empty() && pad(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// A UTF-8 sequence at `at`, its character and length; none when the bytes
-// are not one (they are then read as Latin-1, one a character).
-bool utf8At(std::string_view s, size_t at, char32_t& ch, size_t& length) {
-  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = b(at);
-  length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (length == 0 || at + length > s.size()) return false;
-  ch = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((b(at + i) & 0xC0) != 0x80) return false;
-    ch = (ch << 6) | (b(at + i) & 0x3F);
-  }
-  return (length != 3 || ch >= 0x800) && (length != 4 || (ch >= 0x10000 && ch <= 0x10FFFF));
-}
+std::string_view trim(std::string_view s) { return trimmed(s, std::string_view(" \t\r\n\0", 5)); }
 
 class RecordMapper {
  public:
@@ -165,11 +146,11 @@ class RecordMapper {
       } else if (byte == '\t') {
         out += ' ';
       } else if (byte >= 0x20 && byte < 0x7F) {
-        out += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+        out += upperChar(static_cast<char>(byte));
       } else {
         char32_t ch = byte;
         size_t length = 1;
-        if (byte >= 0x80 && !utf8At(v, i, ch, length)) ch = byte, length = 1;
+        if (byte >= 0x80 && !cp437::utf8At(v, i, ch, length)) ch = byte, length = 1;
         const auto cp = byte >= 0x80 ? cp437::fromUnicode(ch) : std::nullopt;
         if (cp && *cp >= 0x80) {
           out += static_cast<char>(*cp);
@@ -257,10 +238,7 @@ class RecordMapper {
     why = "\"" + shown(d) + "\" is not a date (YYYYMMDD)";
     if (d.size() != 8 || !digits(d)) return std::nullopt;
     const int year = number(d.substr(0, 4)), month = number(d.substr(4, 2)), day = number(d.substr(6, 2));
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && !leap))
-      return std::nullopt;
+    if (!validDate(year, month, day)) return std::nullopt;
     if (year < 1969 || year > 2068) {
       why = d + " lies outside 1969-2068, the years the log's two-digit years hold";
       return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace qsopad::adif {
 
 namespace {
@@ -11,8 +13,7 @@ constexpr size_t kNone = std::string_view::npos;
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    const char c = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
-    if (c != b[i]) return false;
+    if (upperChar(a[i]) != b[i]) return false;
   }
   return true;
 }

@@ -6,20 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "frame/records.h"
 
 namespace qsopad {
-
-// The text without the blanks and NULs around it.
-inline std::string_view trimmed(std::string_view text) {
-  size_t b = 0, e = text.size();
-  auto blank = [](char c) { return c == ' ' || c == '\0'; };
-  while (b < e && blank(text[b])) ++b;
-  while (e > b && blank(text[e - 1])) --e;
-  return text.substr(b, e - b);
-}
-
-inline char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 inline std::string keyOf(std::string_view text) { return upper(trimmed(text)); }
 

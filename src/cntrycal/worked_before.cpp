@@ -70,9 +70,7 @@ WorkedBefore scanWorkedBefore(const RecordFile& loga, std::string_view call, int
 
 void callCheck(Program& p) {
   p.con.traps().timerOff();
-  p.con.window(21, 25);
-  p.colors(0, 3);
-  p.con.blankRows(6);
+  p.bottomPanel();
   p.con.cls();
   const int count = p.loga.count();
   const bool editing = p.EditChoice == "2";

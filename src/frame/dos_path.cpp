@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "base/ascii.h"
 #include "frame/shown_text.h"
 
 namespace qsopad {
@@ -48,7 +49,7 @@ HostPaths::HostPaths(std::string baseDir, Env env) : base_(std::move(baseDir)), 
 }
 
 std::string HostPaths::driveRoot(char letter) const {
-  const char up = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
+  const char up = upperChar(letter);
   if (auto v = env_(std::string("QSOPAD_DRIVE_") + up)) return *v;
   if (up == 'C') return base_;
   return base_ + "/" + matchName(base_, std::string(1, up));

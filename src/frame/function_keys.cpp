@@ -34,7 +34,7 @@ void toggleSwitch(Program& p, const Toggle& t) {
   traps.timerOff();
   p.con.window(9, 20);
   std::string& v = p.*t.value;
-  v = v == "ON " ? "OFF" : "ON ";
+  v = switchOn(v) ? kSwitchOff : kSwitchOn;
   p.colors(11, 6);
   p.con.locate(19, t.col);
   p.con.printLine(t.label + v);
@@ -53,19 +53,16 @@ void sideScreen(Program& p, void (*screen)(Program&), bool endsSearch, bool disa
   traps.keysOn();
 }
 
-void bottomPanel(Program& p, bool fill) {
+// F7 and F10: the side screen in the bottom panel, asked again until it is done.
+void bottomPanel(Program& p, Program::PanelRows rows) {
   auto& traps = p.con.traps();
   traps.keysOff();
   traps.timerOff();
-  p.con.window(21, 25);
-  p.con.cls();
-  p.colors(0, 3);
-  if (fill)
-    p.con.blankRows(6);
+  p.bottomPanel(rows);
 }
 
 void operatorInfoKey(Program& p) {
-  do bottomPanel(p, p.colorOn());
+  do bottomPanel(p, Program::PanelRows::onColour);
   while (!operatorInformation(p));
   fullPainter(p);
   legendPainter(p);
@@ -73,7 +70,7 @@ void operatorInfoKey(Program& p) {
 }
 
 void changeSettingsKey(Program& p) {
-  do bottomPanel(p, false);
+  do bottomPanel(p, Program::PanelRows::never);
   while (!changeSettingsMenu(p));
   // The reset of the defaults leaves DataSet.dat open.
   p.dataSet.close();

@@ -86,7 +86,7 @@ void contactArea(Program& p) {
 
 void yesNoState(Program& p, int col, std::string_view name, char value) {
   if (value != 'Y' && value != 'N') return;
-  label(p, 7, col, 14, 2, std::string(name) + (value == 'Y' ? "ON " : "OFF"));
+  label(p, 7, col, 14, 2, std::string(name).append(value == 'Y' ? kSwitchOn : kSwitchOff));
 }
 
 void contactPanelPainter(Program& p, const std::string switches[4], int logNumber) {
@@ -117,10 +117,7 @@ std::string clockLineText(const Program& p) {
 
 void legendPainter(Program& p) {
   p.con.traps().timerOff();
-  p.con.window(21, 25);
-  p.con.cls();
-  p.colors(0, 3);
-  p.con.blankRows(6);
+  p.bottomPanel();
   p.at(21, 3, std::string("\x18") + " -> STATION INFO.   " + "\x19" +
                   " -> LOG QSO    PgDn -> EDIT QSO   ESC -> EXIT LOG");
   p.at(22, 3, "ALT-S -> TOGGLE SPLIT " + std::string(29, ' ') + "  CTRL-S -> TOGGLE SOUND");
@@ -138,7 +135,7 @@ void fullPainter(Program& p) {
   p.colors(14, 1);
   p.con.blankRows(2);
   p.at(1, 1, std::string(27, ' ') + std::string(kTitle));
-  if (p.NonCurrentFlag != 1) p.at(2, 12, clockLineText(p));
+  if (!p.nonCurrentTimeShown()) p.at(2, 12, clockLineText(p));
 
   band(p, 3, 8, 0, 2, 5);
   band(p, 8, 20, 0, 6, 12);

@@ -51,16 +51,30 @@ void Program::appendContact() {
   ++LastLogNumber;
 }
 
-void Program::rewriteContact(int n, const LogRecord& asRead) {
-  untilDone(kNotStored, [&] {
-    followLog();
-    LogRecord there{};
-    loga.read(n, there);
-    if (std::memcmp(&there, &asRead, sizeof there) != 0)
-      throw FileError("LOG # " + std::to_string(n) + " OF " + shownPath(loga.path()) +
-                      " IS ANOTHER CONTACT NOW: THE FILE WAS REPLACED");
-    loga.write(n, log);
-  });
+bool Program::rewriteContact(int n, const LogRecord& asRead) {
+  // Another contact at the place is no refusal of the host: waiting does not
+  // mend it, only the log the edit began from put back does, and the
+  // operator may rather leave the log as it is now.
+  std::optional<Screen> covered;
+  bool stored = false;
+  for (;;) {
+    untilDone(kNotStored, [&] {
+      followLog();
+      LogRecord there{};
+      loga.read(n, there);
+      stored = std::memcmp(&there, &asRead, sizeof there) == 0;
+      if (stored) loga.write(n, log);
+    });
+    if (stored) break;
+    if (!covered) covered = con.screen();
+    const std::string answer =
+        tryAgainNotice(">> " + std::string(kNotStored) + "LOG # " + std::to_string(n) + " OF " +
+                           shownPath(loga.path()) + " IS ANOTHER CONTACT NOW: THE FILE WAS REPLACED <<",
+                       "PUT THE EDITED LOG BACK AND PRESS ENTER, OR Q TO LEAVE THIS LOG AS IT IS.");
+    if (answer == "Q" || answer == "q") break;
+  }
+  if (covered) con.screen().restore(*covered);
+  return stored;
 }
 
 bool Program::readSetUpOf(const LogRecord& contact) {
@@ -87,35 +101,36 @@ void Program::closeAll() {
   loga.close();
 }
 
-void Program::menuPanel(std::string_view title, int titleCol) {
+void Program::bottomPanel(PanelRows rows) {
   con.window(21, 25);
   con.cls();
-  if (colorOn()) {
-    con.color(0, 3);
-    con.blankRows(6);
-  }
+  colors(0, 3);
+  if (rows == PanelRows::always || (rows == PanelRows::onColour && colorOn())) con.blankRows(6);
+}
+
+void Program::menuPanel(std::string_view title, int titleCol) {
+  bottomPanel(PanelRows::onColour);
   at(21, titleCol, title);
   con.window(22, 25);
 }
 
 void Program::refused(std::optional<Screen>& covered, std::string_view heading, const std::string& why) {
   if (!covered) covered = con.screen();
+  tryAgainNotice(">> " + std::string(heading) + why + " <<",
+                 "MAKE ROOM ON THE DISK OR PUT IT RIGHT, THEN PRESS ENTER TO TRY AGAIN.");
+}
+
+std::string Program::tryAgainNotice(const std::string& text, std::string_view advice) {
   constexpr size_t kWidth = 76;
-  con.window(21, 25);
-  con.cls();
-  if (colorOn()) {
-    con.color(0, 3);
-    con.blankRows(6);
-  }
-  const std::string text = ">> " + std::string(heading) + why + " <<";
+  bottomPanel(PanelRows::onColour);
   // Two rows; a long path gives up its middle first.
   std::vector<std::string> rows;
   for (size_t fit = 2 * kWidth; rows.empty() || (rows.size() > 2 && fit > kWidth); fit -= 8)
     rows = breakAtBlanks(fitText(text, fit), kWidth);
   for (size_t i = 0; i < rows.size() && i < 2; ++i) at(22 + static_cast<int>(i), 3, rows[i]);
-  at(24, 3, "MAKE ROOM ON THE DISK OR PUT IT RIGHT, THEN PRESS ENTER TO TRY AGAIN.");
+  at(24, 3, advice);
   con.locate(25, 30);
-  con.lineInput("ENTER TO TRY AGAIN. ");
+  return con.lineInput("ENTER TO TRY AGAIN. ");
 }
 
 void Program::lowerPanel() {

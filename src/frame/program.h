@@ -9,11 +9,11 @@
 
 #include "country/country_file.h"
 #include "frame/console/console.h"
-#include "frame/console/rig.h"
 #include "frame/data_lock.h"
 #include "frame/dos_path.h"
 #include "frame/record_file.h"
 #include "frame/records.h"
+#include "frame/rig.h"
 
 namespace qsopad {
 
@@ -114,6 +114,13 @@ class Program {
   // --- helpers every screen uses ---
 
   bool colorOn() const { return ColorSwitch == "Y"; }
+  // The time-change menu's choice 2: the contact made earlier that the
+  // operator is entering now, its date and time typed. Cleared once it is
+  // stored or given up.
+  bool nonCurrentContactPending() const { return TimeChangeChoice == "2"; }
+  // The header and the contact show that typed date and time, so the clock
+  // does not tick over them (`NonCurrentFlag` 1).
+  bool nonCurrentTimeShown() const { return NonCurrentFlag == 1; }
   // Sets colours only on a colour display.
   void colors(int fg, int bg) {
     if (colorOn()) con.color(fg, bg);
@@ -170,9 +177,11 @@ class Program {
   // file that is no longer the log.
   void appendContact();
   // Writes the LogRecord buffer over contact `n`, which read `asRead` when
-  // the edit began; a contact there that is no longer that one (the log was
-  // replaced meanwhile) is not written over.
-  void rewriteContact(int n, const LogRecord& asRead);
+  // the edit began. A contact there that is no longer that one (the log was
+  // replaced meanwhile) is not written over: the operator is told so, and
+  // ENTER tries again once that log is back, Q leaves the log as it is (and
+  // gives false).
+  bool rewriteContact(int n, const LogRecord& asRead);
 
   // Whether ScrDat.dat (open) holds set-up `number`; contacts stored before
   // any set-up existed name set-up 0.
@@ -185,6 +194,12 @@ class Program {
   // run without one yet leaves it as a record never written.
   void readSetUpInForce();
 
+  // When the bottom panel prints its six blank rows, which fill it black on
+  // cyan and leave the cursor on its last row.
+  enum class PanelRows { always, onColour, never };
+  // The bottom panel: the window at rows 21-25, cleared, black on cyan on a
+  // colour display, then the blank rows `rows` asks for.
+  void bottomPanel(PanelRows rows = PanelRows::always);
   // The bottom panel of the menus: rows 21-25 black on cyan, the title on
   // row 21 at `titleCol`, then the window at rows 22-25.
   void menuPanel(std::string_view title, int titleCol);
@@ -203,6 +218,9 @@ class Program {
   void followLog();
   // The notice of a refusal; the first one keeps the screen it covers.
   void refused(std::optional<Screen>& covered, std::string_view heading, const std::string& why);
+  // The bottom panel's notice of a step not done: `text` on rows 22-23,
+  // `advice` on row 24, and the answer to "ENTER TO TRY AGAIN. ".
+  std::string tryAgainNotice(const std::string& text, std::string_view advice);
 };
 
 }  // namespace qsopad

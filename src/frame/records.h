@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace qsopad {
 
 template <size_t N>
@@ -35,7 +37,11 @@ std::string getText(const Text<N>& field) {
 }
 // The field without its trailing blanks.
 std::string trimRight(std::string_view s);
-std::string upper(std::string_view s);
+
+// The values of the four default switches (CheckDefault ... CountyDefault)
+// and of the log screen's CHECK, WAS, 10-10 and COUNTY states taken from them.
+inline constexpr std::string_view kSwitchOn = "ON ", kSwitchOff = "OFF";
+inline bool switchOn(std::string_view value) { return value == kSwitchOn; }
 
 struct DriveRecord {  // DEFALT.DRV
   Text<32> PathText{};

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "base/cp437.h"
+
 namespace qsopad {
 
 namespace {
@@ -11,30 +13,13 @@ std::string hexByte(unsigned char c) {
   return std::string("\\x") + kDigits[c >> 4] + kDigits[c & 15];
 }
 
-// The length of the valid UTF-8 sequence at `i`, 0 when there is none.
-size_t utf8Length(std::string_view s, size_t i, unsigned& codePoint) {
-  const auto c = static_cast<unsigned char>(s[i]);
+// The length of the valid UTF-8 sequence at `i`, 0 when there is none (a
+// surrogate's form is none).
+size_t utf8Length(std::string_view s, size_t i, char32_t& codePoint) {
+  codePoint = static_cast<unsigned char>(s[i]);
+  if (codePoint < 0x80) return 1;
   size_t n = 0;
-  unsigned min = 0;
-  if (c < 0x80) {
-    codePoint = c;
-    return 1;
-  }
-  if ((c & 0xE0) == 0xC0)
-    n = 2, codePoint = c & 0x1F, min = 0x80;
-  else if ((c & 0xF0) == 0xE0)
-    n = 3, codePoint = c & 0x0F, min = 0x800;
-  else if ((c & 0xF8) == 0xF0)
-    n = 4, codePoint = c & 0x07, min = 0x10000;
-  else
-    return 0;
-  if (i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    codePoint = (codePoint << 6) | (b & 0x3F);
-  }
-  if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+  if (!cp437::utf8At(s, i, codePoint, n) || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
   return n;
 }
 
@@ -44,7 +29,7 @@ std::string escapedText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    unsigned cp = 0;
+    char32_t cp = 0;
     const size_t n = utf8Length(text, i, cp);
     const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
     if (n == 0 || control) {

@@ -26,7 +26,7 @@ void startContact(Program& p) {
   // Begun before the clock's first tick, or before the tick after a clock
   // setting or a contact made earlier: the UTC time now, not an empty or
   // typed stamp.
-  if (!p.ClockTextsFromTick && p.NonCurrentFlag != 1) {
+  if (!p.ClockTextsFromTick && !p.nonCurrentTimeShown()) {
     const UtcTexts now = utcTexts(p.con.date(), p.con.time(), p.station.UtcOffsetHours.get());
     p.ClockDate = now.date;
     p.ClockTime = now.time;
@@ -45,7 +45,7 @@ void startContact(Program& p) {
   if (wasDeleted) p.at(15, 58, getText(log.QslReceived) + "  ");
   p.at(17, 14, getText(log.Comments) + " ");
   p.at(16, 71, getText(log.TenTenNumber) + "  ");
-  if (split(p) == 'Y' && p.TimeChangeChoice != "2") stationInfoEditor(p);
+  if (split(p) == 'Y' && !p.nonCurrentContactPending()) stationInfoEditor(p);
   p.colors(0, 6);
   p.at(16, 50, "LOG # > " + Console::numberText(p.LastLogNumber + 1));
   p.at(9, 71, "DATE");
@@ -66,8 +66,8 @@ void storeContact(Program& p) {
   p.openLoga();
   p.LogCount = p.loga.count();
 
-  if (p.WasSwitch == "ON ") wasNotice(p);
-  if (p.CountySwitch == "ON ") countyNotice(p);
+  if (switchOn(p.WasSwitch)) wasNotice(p);
+  if (switchOn(p.CountySwitch)) countyNotice(p);
   p.con.pause(kEnteredPauseMs);
   // A non-current contact counts once.
   p.TimeChangeChoice.clear();
@@ -82,7 +82,7 @@ void storeContact(Program& p) {
 // up too, or the log screen would ask for it again at once.
 void refuse(Program& p) {
   newContactRefusedNotice(p);
-  if (p.TimeChangeChoice == "2") {
+  if (p.nonCurrentContactPending()) {
     p.TimeChangeChoice.clear();
     p.NonCurrentFlag = 0;
   }

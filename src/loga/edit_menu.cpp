@@ -19,10 +19,7 @@ constexpr std::string_view kDeletionText = "- DELETED - TO RE-ENTER REMOVE -D- F
 // Step 2, until the answer begins with "1" or "2".
 char menuChoice(Program& p) {
   for (;;) {
-    p.con.window(21, 25);
-    p.con.cls();
-    p.colors(0, 3);
-    p.con.blankRows(6);
+    p.bottomPanel();
     p.at(23, 25, "(1) EDIT LOG. (2) EXIT.");
     p.con.locate(25, 30);
     const std::string answer = p.con.lineInput("ENTER CHOICE. ");
@@ -80,8 +77,7 @@ void deleteEntry(Program& p, int keptSetUp, const LogRecord& asRead) {
   setText(log.QslReceived, "D");
   setText(log.Comments, kDeletionText);
   log.OperatingRecordNumber.set(keptSetUp);
-  p.rewriteContact(p.EditLogNumber, asRead);
-  playTune(p, Tune::Deleted);
+  if (p.rewriteContact(p.EditLogNumber, asRead)) playTune(p, Tune::Deleted);
   p.con.window(9, 25);
   p.EntryStep = 0;
   p.NonCurrentFlag = 0;
@@ -107,8 +103,7 @@ void editEntry(Program& p, int keptSetUp, const LogRecord& asRead) {
     p.log.OperatingRecordNumber.set(p.CurrentOperatingRecord);
   }
   p.log.OperatingRecordNumber.set(keptSetUp);
-  p.rewriteContact(p.EditLogNumber, asRead);
-  playTune(p, Tune::Edited);
+  if (p.rewriteContact(p.EditLogNumber, asRead)) playTune(p, Tune::Edited);
   p.EntryStep = 0;
   p.NonCurrentFlag = 0;
   p.colors(0, 6);

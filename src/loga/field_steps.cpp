@@ -52,7 +52,7 @@ void printLabel(Program& p, const FieldStepRow& s, int fg, int bg) {
 }  // namespace
 
 void fieldStep(Program& p, int step) {
-  if (step == kTenTen && p.TenTenSwitch != "ON ") return;
+  if (step == kTenTen && !switchOn(p.TenTenSwitch)) return;
   const FieldStepRow& s = kSteps[step - 1];
   const auto field = s.field(p.log);
 
@@ -74,7 +74,7 @@ void fieldStep(Program& p, int step) {
   p.colors(step == kCall || step == kName ? 15 : 0, 6);
   p.at(s.inputRow, s.inputCol, fieldText(field) + s.pad);
 
-  if (step == kCall && p.CheckSwitch == "ON ") {
+  if (step == kCall && switchOn(p.CheckSwitch)) {
     if (p.options.callCheck)
       callCheck(p);
     else

@@ -48,7 +48,7 @@ void toggleSplit(Program& p) {
 // Up arrow, and a non-current contact asked for in the time-change menu.
 void stationInfoAction(Program& p) {
   stationInfoEditor(p);
-  if (p.TimeChangeChoice == "2") enterContact(p);
+  if (p.nonCurrentContactPending()) enterContact(p);
 }
 
 void leave(Program& p) {
@@ -66,7 +66,7 @@ void logScreen(Program& p) {
   traps.keysOn();
   for (;;) {
     const std::string key = p.con.inkey();
-    if (p.TimeChangeChoice == "2") {
+    if (p.nonCurrentContactPending()) {
       traps.keysOff();
       stationInfoAction(p);
       continue;

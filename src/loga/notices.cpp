@@ -10,7 +10,7 @@ namespace {
 
 struct Notice {
   const char* text;
-  bool clearBeforeFilling;  // the WAS notice clears first, the others fill first
+  bool clearBeforeFilling;  // the WAS notice clears first, the others clear once more after filling
   bool repaint;             // the log screen is drawn again afterwards
 };
 
@@ -18,21 +18,10 @@ constexpr Notice kCallCheck{">> CALL CHECK NOT AVAILABLE THIS VERSION <<", false
 constexpr Notice kWas{">> WAS NOT AVAILABLE THIS VERSION <<", true, true};
 constexpr Notice kCounty{">> COUNTY NOT AVAILABLE THIS VERSION <<", false, true};
 
-void fill(Program& p) {
-  p.colors(0, 3);
-  p.con.blankRows(6);
-}
-
 void show(Program& p, const Notice& n) {
   p.con.traps().timerOff();
-  p.con.window(21, 25);
-  if (n.clearBeforeFilling) {
-    p.con.cls();
-    fill(p);
-  } else {
-    fill(p);
-    p.con.cls();
-  }
+  p.bottomPanel();
+  if (!n.clearBeforeFilling) p.con.cls();
   p.at(23, 20, n.text);
   p.enterToContinue();
   if (n.repaint) {

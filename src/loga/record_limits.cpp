@@ -8,7 +8,7 @@ namespace qsopad {
 
 bool newContactMakesSetUp(const Program& p) {
   const char split = p.station.SplitEntry[0];
-  return split == 'N' || (split == 'Y' && p.TimeChangeChoice != "2");
+  return split == 'N' || (split == 'Y' && !p.nonCurrentContactPending());
 }
 
 bool newContactFits(const Program& p) {

@@ -34,10 +34,7 @@ int64_t powerOfTen(int n) {
 // is in the middle of a contact and the values offered are usable.
 void rigNotReadNotice(Program& p) {
   p.con.traps().timerOff();
-  p.con.window(21, 25);
-  p.con.cls();
-  p.colors(0, 3);
-  p.con.blankRows(6);
+  p.bottomPanel();
   p.at(22, 3, (">> " + p.rig->fault()).substr(0, 73) + " <<");
   p.at(23, 3, "   WHAT THE RIG DID NOT GIVE IS OFFERED FROM THE PREVIOUS CONTACT.");
   p.con.window(1, 19);
@@ -52,7 +49,7 @@ void rigNotRead(Program& p) {
 
 // A contact made earlier (from the time-change menu) was worked wherever
 // the rig was then, not where it is now.
-bool rigAsked(const Program& p) { return p.rig && p.TimeChangeChoice != "2"; }
+bool rigAsked(const Program& p) { return p.rig && !p.nonCurrentContactPending(); }
 
 }  // namespace
 

@@ -70,7 +70,7 @@ void stationInfoEditor(Program& p) {
   if (!inEdit) {
     // A non-current contact that cannot be stored: its entry says so, and
     // no set-up is made for it.
-    if (p.TimeChangeChoice == "2" && !newContactFits(p)) return;
+    if (p.nonCurrentContactPending() && !newContactFits(p)) return;
     if (setUpsAreFull(p)) {
       setUpsFullNotice(p);
       legendPainter(p);

@@ -28,9 +28,7 @@ char askChoice(Program& p) {
 }
 
 void noticePanel(Program& p) {
-  p.con.window(21, 25);
-  p.colors(0, 3);
-  if (p.colorOn()) p.con.blankRows(6);
+  p.bottomPanel(Program::PanelRows::onColour);
   p.con.cls();
 }
 

@@ -41,7 +41,7 @@ void resetDefaults(Program& p) {
   }
   // From now on no screen sets a colour: without this the last one set (the
   // menu's black on cyan) would colour everything until the next start.
-  if (p.ColorSwitch == "N") p.con.color(7, 0);
+  if (!p.colorOn()) p.con.color(7, 0);
   setupWizard(p);
   p.store(p.dataSet, 1, p.station);
 }

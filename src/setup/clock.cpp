@@ -2,17 +2,12 @@
 
 #include <cstdlib>
 
+#include "base/calendar.h"
 #include "frame/painters.h"
 
 namespace qsopad {
 
 namespace {
-
-int daysIn(int month, int year) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[(month - 1 + 12) % 12];
-}
 
 int number(const std::string& s, size_t at, size_t len) {
   return at + len <= s.size() ? std::atoi(s.substr(at, len).c_str()) : 0;
@@ -29,7 +24,7 @@ UtcTexts utcTexts(const std::string& date, const std::string& time, int offsetHo
   // One step only, as the clock always took it.
   if (hour >= 24) {
     hour -= 24;
-    if (++day > daysIn(month, year)) {
+    if (++day > daysInMonth(month, year)) {
       day = 1;
       if (++month > 12) month = 1, ++year;
     }
@@ -37,7 +32,7 @@ UtcTexts utcTexts(const std::string& date, const std::string& time, int offsetHo
     hour += 24;
     if (--day < 1) {
       if (--month < 1) month = 12, --year;
-      day = daysIn(month, year);
+      day = daysInMonth(month, year);
     }
   }
   UtcTexts t;
@@ -51,7 +46,7 @@ void clockTick(Program& p) {
   traps.timerOff();
   // Keys pressed during the tick are kept and run once it is done.
   traps.keysHold();
-  if (p.NonCurrentFlag == 1) return;
+  if (p.nonCurrentTimeShown()) return;
 
   p.con.window(1, 3);
   const std::string date = p.con.date();

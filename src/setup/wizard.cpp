@@ -81,15 +81,15 @@ struct Switch {
   int row;
   const char* label;
   FieldOf field;
-  const char *onYes, *onNo;
+  std::string_view onYes, onNo;
   char byDefault;
 };
 
 const Switch kSwitches[] = {
-    {3, "AUTOMATIC CHECKING FOR PREVIOUS CONTACT...... N", FIELD(CheckDefault), "ON ", "OFF", 'N'},
-    {5, "AUTOMATIC LOGGING OF WORKED ALL STATES....... N", FIELD(WasDefault), "ON ", "OFF", 'N'},
-    {7, "AUTOMATIC LOGGING OF TEN/TEN NUMBERS......... N", FIELD(TenTenDefault), "ON ", "OFF", 'N'},
-    {9, "AUTOMATIC LOGGING OF COUNTYS................. N", FIELD(CountyDefault), "ON ", "OFF", 'N'},
+    {3, "AUTOMATIC CHECKING FOR PREVIOUS CONTACT...... N", FIELD(CheckDefault), kSwitchOn, kSwitchOff, 'N'},
+    {5, "AUTOMATIC LOGGING OF WORKED ALL STATES....... N", FIELD(WasDefault), kSwitchOn, kSwitchOff, 'N'},
+    {7, "AUTOMATIC LOGGING OF TEN/TEN NUMBERS......... N", FIELD(TenTenDefault), kSwitchOn, kSwitchOff, 'N'},
+    {9, "AUTOMATIC LOGGING OF COUNTYS................. N", FIELD(CountyDefault), kSwitchOn, kSwitchOff, 'N'},
     {11, "SPLIT FREQUENCY ENTRY........................ N", FIELD(SplitEntry), "Y", "N", 'N'},
     {13, "SOUND EFFECTS ON............................. Y", FIELD(SoundEffects), "Y", "N", 'Y'},
 };

@@ -41,18 +41,10 @@ constexpr Parameter kParameters[] = {
 };
 constexpr int kParameterCount = static_cast<int>(std::size(kParameters));
 
-void sixBlankRows(Program& p) {
-  if (!p.colorOn()) return;
-  p.con.blankRows(6);
-}
-
 // The log screen with the bottom panel cleared, where the full display runs.
 void fullDisplayPanel(Program& p) {
   fullPainter(p);
-  p.con.window(21, 25);
-  p.con.cls();
-  p.colors(0, 3);
-  sixBlankRows(p);
+  p.bottomPanel(Program::PanelRows::onColour);
 }
 
 void runDisplay(Program& p, bool full) {

@@ -174,6 +174,9 @@ const Row kRows[] = {
      foreign({{"NAME", "J\xc3\xbcrgen"}, {"QTH", "K\xf6ln"}, {"COMMENT", "Ren\xc3\xa9 \xe2\x98\x83"}}),
      at({.name = "J\x81RGEN", .city = "K\x94LN", .comments = "REN\x82 ?"}), kProfileOperator,
      {"COMMENT: 1 character the log cannot show stored as ?"}},
+    {"Latin-1 letters before signs of the upper half, never taken for UTF-8",
+     foreign({{"COMMENT", "\xf7\xbd\xb0 \xff\xab\xbb"}}), at({.comments = "\xf6\xab\xf8 \x98\xae\xaf"}),
+     kProfileOperator, {}},
 };
 
 OperatingRecord operating(const SetUp& s, const Contact& c) {

@@ -314,6 +314,44 @@ TEST(HostFaults, AnEditOfAReplacedLogWritesOnlyOverTheSameContact) {
   }
 }
 
+// Another contact where the edit began is a state of the log, not a refusal
+// of the host: the notice says how to mend it, and Q leaves the log as it is
+// now, nothing written, for an edit and a deletion alike.
+TEST(HostFaults, AnEditOfAReplacedLogCanBeLeftWithTheLogAsItIsNow) {
+  struct Case {
+    const char* what;
+    std::function<void(Scenario&)> choose, finish;
+  } cases[] = {
+      {"an edit", [](Scenario& s) { s.line("2").line("w1edit"); }, [](Scenario& s) { enters(s, kEditLines - 1); }},
+      {"a deletion", [](Scenario&) {}, [](Scenario& s) { s.line("1"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    twoContacts().startIn(s);
+    const fs::path logs = s.base() / "LOGS";
+    s.press(PgDn).line("1").line("1").enter();
+    c.choose(s);
+    writeFile(logs / "Loga.dat", bytesOf(std::vector{contact("N0PE", 1), contact("K2DEF", 1)}));
+    const std::string replacement = s.file("LOGS/Loga.dat");
+    const size_t tunesBefore = s.device().tunes.size();
+    c.finish(s);
+    ASSERT_TRUE(noticeShown(s)) << s.dump();
+    EXPECT_NE(noticeText(s).find("IS ANOTHER CONTACT NOW"), std::string::npos) << s.dump();
+    EXPECT_EQ(trimRight(s.row(24)), "  PUT THE EDITED LOG BACK AND PRESS ENTER, OR Q TO LEAVE THIS LOG AS IT IS.");
+    s.enter();  // the log is still the other one: asked again
+    ASSERT_TRUE(noticeShown(s)) << s.dump();
+    s.line("q");
+    ASSERT_FALSE(noticeShown(s)) << s.dump();
+    EXPECT_EQ(s.device().tunes.size(), tunesBefore);  // no tune of a stored edit
+    s.enter();                                        // ENTER TO CONTINUE
+    ASSERT_TRUE(legendShown(s)) << s.dump();
+    EXPECT_EQ(s.file("LOGS/Loga.dat"), replacement);
+    // The log's last contact shows, as after any edit.
+    EXPECT_EQ(s.text(9, 14, 5), "K2DEF") << s.dump();
+  }
+}
+
 // A Loga.dat that cannot be used is said so under the drive question, which
 // comes again, as for the other data files; nothing is made through a link.
 TEST(HostFaults, AnUnusableLogAtStartUpIsToldUnderTheDriveQuestion) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/console/rig.h"
+#include "frame/rig.h"
 
 namespace qsopad::test {
 

@@ -74,7 +74,10 @@ bool TmuxSession::waitFor(const std::string& wanted, double seconds) const {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
-    if (capture().find(text) != std::string::npos) return true;
+    // A text the terminal wrapped at the right margin (the shell's words
+    // after a program killed mid-screen) is found with its rows joined.
+    if (capture().find(text) != std::string::npos || tmux("capture-pane -p -J").find(text) != std::string::npos)
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;

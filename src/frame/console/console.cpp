@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/calendar.h"
 #include "frame/console/keys.h"
 #include "frame/console/number_text.h"
 
@@ -269,34 +270,12 @@ bool Console::breakWhileWaiting(int64_t ms) {
 // ---- clock --------------------------------------------------------------
 
 namespace {
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-void civilFromDays(int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
 int64_t secondsOf(const WallTime& t) {
   return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
-bool validDate(const WallTime& t) {
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.year < 1900 || t.year > 2099) return false;
-  int y, m, d;
-  civilFromDays(daysFromCivil(t.year, t.month, t.day), y, m, d);
-  return d == t.day && m == t.month;
+// The dates the clock can be set to.
+bool settableDate(const WallTime& t) {
+  return t.year >= 1900 && t.year <= 2099 && validDate(t.year, t.month, t.day);
 }
 }  // namespace
 
@@ -330,7 +309,7 @@ std::string Console::time() {
 }
 
 bool Console::setClock(const WallTime& t) {
-  if (!validDate(t) || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+  if (!settableDate(t) || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
       t.second > 59)
     return false;
   clockAdjustSeconds_ = secondsOf(t) - secondsOf(device_.localTime());

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/ascii.h"
+
 namespace qsopad {
 
 double NoteParser::frequency(int octave, int semitone) {
@@ -55,7 +57,7 @@ void NoteParser::parseInto(std::string_view text, std::string_view sub, std::vec
   static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
 
   while (i < text.size()) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    const char c = upperChar(text[i]);
     ++i;
     if (c >= 'A' && c <= 'G') {
       int semitone = kSemitone[c - 'A'];
@@ -92,7 +94,7 @@ void NoteParser::parseInto(std::string_view text, std::string_view sub, std::vec
     } else if (c == 'M') {
       skipBlanks();
       if (i < text.size()) {
-        const char m = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+        const char m = upperChar(text[i]);
         ++i;
         if (m == 'N') style_ = 7;
         else if (m == 'L') style_ = 8;

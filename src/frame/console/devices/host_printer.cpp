@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/console/cp437.h"
+#include "base/cp437.h"
 
 extern char** environ;
 

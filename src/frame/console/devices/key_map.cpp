@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "frame/console/cp437.h"
+#include "base/cp437.h"
 #include "frame/console/keys.h"
 
 namespace qsopad::termmap {

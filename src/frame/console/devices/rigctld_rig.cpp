@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "frame/records.h"
+#include "base/ascii.h"
 
 namespace qsopad {
 
@@ -28,11 +28,8 @@ bool digits(std::string_view s) {
   return true;
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+// rigctld's answers may pad a value with blanks or tabs.
+std::string_view trimmed(std::string_view s) { return qsopad::trimmed(s, " \t"); }
 
 // What the operator is shown of a line nobody understood: its start, in
 // plain characters.

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/console/rig.h"
+#include "frame/rig.h"
 
 namespace qsopad {
 

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "frame/console/cp437.h"
+#include "base/cp437.h"
 #include "frame/console/devices/key_map.h"
 #include "frame/console/devices/terminfo_codes.h"
 #include "frame/console/keys.h"

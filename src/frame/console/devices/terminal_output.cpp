@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/console/cp437.h"
+#include "base/cp437.h"
 #include "frame/console/devices/key_map.h"
 
 namespace qsopad {

@@ -1,5 +1,5 @@
 // The IBM PC display glyphs, control range included, as the console draws them.
-#include "frame/console/cp437.h"
+#include "base/cp437.h"
 
 #include <array>
 #include <unordered_map>
@@ -93,28 +93,34 @@ std::string toUtf8(const std::string& text) {
   return out;
 }
 
+bool utf8At(std::string_view s, size_t at, char32_t& ch, size_t& length) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(at);
+  length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || at + length > s.size()) return false;
+  ch = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((b(at + i) & 0xC0) != 0x80) return false;
+    ch = (ch << 6) | (b(at + i) & 0x3F);
+  }
+  return (length != 3 || ch >= 0x800) && (length != 4 || (ch >= 0x10000 && ch <= 0x10FFFF));
+}
+
 std::string fromUtf8(const std::string& utf8, char replacement) {
   std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    unsigned char b = static_cast<unsigned char>(utf8[i]);
-    char32_t c = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = static_cast<unsigned char>(utf8[i]);
     size_t len = 1;
-    if (b < 0x80) c = b;
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
-    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
-    else { out += replacement; ++i; continue; }
-    if (i + len > utf8.size()) { out += replacement; break; }
-    bool ok = true;
-    for (size_t k = 1; k < len; ++k) {
-      unsigned char cb = static_cast<unsigned char>(utf8[i + k]);
-      if ((cb & 0xC0) != 0x80) { ok = false; break; }
-      c = (c << 6) | (cb & 0x3F);
+    if (c >= 0x80 && !utf8At(utf8, i, c, len)) {
+      out += replacement;
+      ++i;
+      continue;
     }
-    if (!ok) { out += replacement; ++i; continue; }
     i += len;
-    if (c < 0x80) { out += static_cast<char>(c); continue; }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
     auto byte = fromUnicode(c);
     out += byte ? static_cast<char>(*byte) : replacement;
   }

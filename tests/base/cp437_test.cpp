@@ -1,4 +1,4 @@
-#include "frame/console/cp437.h"
+#include "base/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,44 @@ TEST(Cp437, Utf8BothWays) {
   EXPECT_EQ(cp437::fromUtf8("Jos\xC3\xA9 \xE2\x82\xAC"), "Jos\x82 ?");
   EXPECT_EQ(cp437::toUtf8("\x82\r\n"), "\xC3\xA9\r\n");
   EXPECT_EQ(cp437::fromUtf8("\xFF\xC3"), "??");  // broken sequences do not crash
+}
+
+TEST(Cp437, Utf8SequencesAndWhatIsNoneOfThem) {
+  struct Case {
+    std::string_view bytes;
+    size_t at;
+    bool valid;
+    char32_t ch;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", 0, true, U'\u00E9', 2},
+      {"x\xE2\x82\xAC", 1, true, U'\u20AC', 3},
+      {"\xF0\x9F\x93\xBB", 0, true, U'\U0001F4FB', 4},
+      {"\xF4\x8F\xBF\xBF", 0, true, U'\U0010FFFF', 4},
+      {"\xC3", 0, false, 0, 0},              // cut at the end
+      {"\xE2\x82", 0, false, 0, 0},          // cut at the end
+      {"\xC3(", 0, false, 0, 0},             // no continuation
+      {"\xA9", 0, false, 0, 0},              // a continuation alone
+      {"\xC0\x80", 0, false, 0, 0},          // overlong NUL
+      {"\xE0\x80\xAF", 0, false, 0, 0},      // overlong slash
+      {"\xF0\x80\x80\xAF", 0, false, 0, 0},  // overlong slash
+      {"\xF4\x90\x80\x80", 0, false, 0, 0},  // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", 0, false, 0, 0},  // no lead byte from F5 on
+      {"\xF8\xB0\xB1", 0, false, 0, 0},
+      {"\xFF\xA9\xA9", 0, false, 0, 0},
+      {"\xED\xA0\x80", 0, true, 0xD800, 3},  // a surrogate's form, for the caller to judge
+  };
+  for (const Case& c : cases) {
+    char32_t ch = 0;
+    size_t length = 0;
+    ASSERT_EQ(cp437::utf8At(c.bytes, c.at, ch, length), c.valid) << c.bytes;
+    if (!c.valid) continue;
+    EXPECT_EQ(ch, c.ch) << c.bytes;
+    EXPECT_EQ(length, c.length) << c.bytes;
+  }
+  // Read back to the code page, each byte that starts none is one replacement.
+  EXPECT_EQ(cp437::fromUtf8("\xC0\x80\x41\xE2\x82", '#'), "##A##");
 }
 
 }  // namespace qsopad::test

@@ -1,0 +1,35 @@
+// Letters and blanks as the program compares them: ASCII only, so a byte of
+// the code page's upper half is never changed, whatever the host's locale.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace qsopad {
+
+inline char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The text with its letters a-z in upper case.
+std::string upper(std::string_view s);
+
+// What a record's fields are padded with: blanks, and NULs where a field was
+// never written.
+inline constexpr std::string_view kFieldPad{" \0", 2};
+
+inline bool oneOf(char c, std::string_view set) {
+  for (char s : set)
+    if (c == s) return true;
+  return false;
+}
+
+// The text without the characters of `pad` around it (or after it).
+inline std::string_view trimmed(std::string_view s, std::string_view pad = kFieldPad) {
+  while (!s.empty() && oneOf(s.front(), pad)) s.remove_prefix(1);
+  while (!s.empty() && oneOf(s.back(), pad)) s.remove_suffix(1);
+  return s;
+}
+inline std::string_view trimmedRight(std::string_view s, std::string_view pad = kFieldPad) {
+  while (!s.empty() && oneOf(s.back(), pad)) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace qsopad
