@@ -85,8 +85,8 @@ class Program {
 
   // Clock.
   std::string ClockDate, ClockTime;
-  // True once a tick has put the UTC date and time into them; false before
-  // the first tick and while they still hold typed texts.
+  // True while they hold the UTC date and time read from the clock; false
+  // before the first reading and while they hold typed texts.
   bool ClockTextsFromTick = false;
   int NonCurrentFlag = 0;
 
