@@ -29,6 +29,10 @@ const char* kUsage =
     "                         add the contacts of an ADIF file (ADI) to the log after\n"
     "                         the last one, skipping those already there; all or\n"
     "                         nothing; --dry-run only tells what it would import\n"
+    "       qsopad --settings [--init]\n"
+    "                         every setting, its value and where it came from; with\n"
+    "                         --init, write a settings file with every setting at its\n"
+    "                         default (never over one that is there)\n"
     "       qsopad --help     this text\n"
     "       qsopad --version  the version\n"
     "\n"
@@ -36,26 +40,50 @@ const char* kUsage =
     "directory it names. Drive X: is the directory in QSOPAD_DRIVE_X, or C: the\n"
     "current directory and any other letter its subdirectory X. The printer is\n"
     "QSOPAD_PRINTER: a file, or |command (for example |lp); LPT1.PRN by default.\n"
+    "Settings are read from $XDG_CONFIG_HOME/qsopad/qsopad.conf (by default\n"
+    "~/.config/qsopad/qsopad.conf), lines \"name = value\" (call_check = on,\n"
+    "rig = localhost:4532, printer = |lp); the variable QSOPAD_NAME overrides a\n"
+    "line for one run.\n"
     "The manual page qsopad(1) has the keys, the files and every setting.\n";
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 // A subcommand with its messages on standard error escaped line by line.
-int runEscaped(int (*command)(int, char**), int argc, char** argv) {
+int runEscaped(int (*command)(int, char**, const qsopad::Settings&), int argc, char** argv,
+               const qsopad::Settings& settings) {
   std::streambuf* const plain = std::cerr.rdbuf();
   int status = 0;
   {
     qsopad::EscapingLines escaped(plain);
     std::cerr.rdbuf(&escaped);
-    status = command(argc, argv);
+    status = command(argc, argv, settings);
     std::cerr.flush();
     escaped.finish();
     std::cerr.rdbuf(plain);
   }
   return status;
+}
+
+// `qsopad --settings [--init]`.
+int settingsCommand(int argc, char** argv, const qsopad::Settings::Lookup& environment) {
+  using qsopad::Settings;
+  const bool init = argc == 3 && std::strcmp(argv[2], "--init") == 0;
+  if (argc > 3 || (argc == 3 && !init)) {
+    std::fprintf(stderr, "qsopad: --settings takes --init alone\n%s", kUsage);
+    return 2;
+  }
+  const std::string file = Settings::fileName(environment);
+  if (init) {
+    if (const std::string problem = qsopad::createSettingsFile(file); !problem.empty()) {
+      std::fprintf(stderr, "qsopad: %s\n", qsopad::escapedText(problem).c_str());
+      return 1;
+    }
+    std::printf("qsopad: wrote %s\n", qsopad::escapedText(file).c_str());
+    return 0;
+  }
+  const Settings settings = Settings::load(environment, file);
+  for (const std::string& problem : settings.problems())
+    std::fprintf(stderr, "qsopad: %s\n", qsopad::escapedText(problem).c_str());
+  std::fputs(settings.listing().c_str(), stdout);
+  return 0;
 }
 
 }  // namespace
@@ -65,11 +93,18 @@ int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) then refuses the write, which the program
   // tells and tries again, instead of ending it mid-record.
   signal(SIGXFSZ, SIG_IGN);
+  const Settings::Lookup environment = Settings::processEnvironment();
+  const std::string settingsFile = Settings::fileName(environment);
+  if (argc >= 2 && std::strcmp(argv[1], "--settings") == 0) return settingsCommand(argc, argv, environment);
+  // Read once, here; told before anything else is shown.
+  const Settings settings = Settings::load(environment, settingsFile);
+  for (const std::string& problem : settings.problems())
+    std::fprintf(stderr, "qsopad: %s\n", escapedText(problem).c_str());
   if (argc >= 2) {
     const auto command = std::strcmp(argv[1], "export-adif") == 0   ? adif::exportAdifCommand
                          : std::strcmp(argv[1], "import-adif") == 0 ? adif::importAdifCommand
                                                                      : nullptr;
-    if (command) return runEscaped(command, argc - 1, argv + 1);
+    if (command) return runEscaped(command, argc - 1, argv + 1, settings);
   }
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -92,9 +127,11 @@ int main(int argc, char** argv) {
   std::string message;
   int status = 0;
   try {
-    TerminalDevice terminal(env("QSOPAD_PRINTER"), ".");
+    TerminalDevice terminal(settings.text("printer"), ".");
     Console console(terminal);
-    Program program(console);
+    ProgramConfig config;
+    config.settings = settings;
+    Program program(console, config);
     const std::unique_ptr<Rig> rig = rigFromSetting(program.options.rig);
     program.rig = rig.get();
     try {

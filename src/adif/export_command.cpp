@@ -193,7 +193,8 @@ constexpr size_t kWriteAt = 256 * 1024;
 
 }  // namespace
 
-int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const Settings::Lookup& drives) {
   Options o;
   bool help = false;
   if (const std::string problem = parse(args, o, help); !problem.empty()) {
@@ -207,7 +208,7 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
   try {
     struct stat dir {};
     if (::stat(o.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ExportError(o.dir + " is not a directory");
-    LogFiles files{HostPaths(o.dir)};
+    LogFiles files{HostPaths(o.dir, drives)};
     std::optional<Output> sink;
     if (o.output.empty()) sink.emplace(out);
     else sink.emplace(o.output, files);
@@ -235,9 +236,9 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
 }
 
-int exportAdifCommand(int argc, char** argv) {
+int exportAdifCommand(int argc, char** argv, const Settings& settings) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return exportAdif(args, std::cout, std::cerr);
+  return exportAdif(args, std::cout, std::cerr, settings.drives());
 }
 
 }  // namespace qsopad::adif

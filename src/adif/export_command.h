@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "frame/settings.h"
+
 namespace qsopad::adif {
 
 // From main: argv[0] is "export-adif". Returns the exit status.
-int exportAdifCommand(int argc, char** argv);
+int exportAdifCommand(int argc, char** argv, const Settings& settings);
 
-// The same with the arguments after the command's name and the streams given.
-int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The same with the arguments after the command's name and the streams
+// given; `drives` maps the drive letters (none without it).
+int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const Settings::Lookup& drives = {});
 
 }  // namespace qsopad::adif

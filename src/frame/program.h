@@ -2,6 +2,7 @@
 // files, and the in-memory values, grouped by the screen that owns them.
 // Every screen is a function taking Program&.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "frame/dos_path.h"
 #include "frame/record_file.h"
 #include "frame/records.h"
+#include "frame/settings.h"
 
 namespace qsopad {
 
@@ -28,17 +30,28 @@ struct LogScreenRestart {};
 
 struct ProgramConfig {
   std::string baseDir = ".";  // the current directory (drive C:, DEFALT.DRV)
-  HostPaths::Env env;         // QSOPAD_DRIVE_X lookup; the environment when empty
+  // The environment's variables (the process environment when empty): the
+  // settings when none are given.
+  HostPaths::Env env;
+  // The settings of the run, read once at start-up by the caller; without
+  // them they come from `env` alone, no file read.
+  std::optional<Settings> settings;
 };
 
+// How long a listing waits for the print command that takes it before the
+// log screen comes back, the command left to finish on its own.
+constexpr int64_t kPrintCommandWaitMs = 30000;
+
 // The features beyond the described screens, each off unless its setting
-// turns it on; read once at start-up.
+// turns it on, taken from the settings at start-up.
 struct Options {
   bool callCheck = false;  // QSOPAD_CALL_CHECK=1: worked before, in place of its notice
   bool was = false;        // QSOPAD_WAS=1: F5 shows worked all states
   std::string rig;         // QSOPAD_RIG=HOST:PORT: a rigctld to ask, empty for none
+  // The wait for a print command; tests shorten it.
+  int64_t printCommandWaitMs = kPrintCommandWaitMs;
 
-  static Options from(const HostPaths::Env& env);
+  static Options from(const Settings& settings);
 };
 
 class Program {
@@ -46,6 +59,7 @@ class Program {
   Program(Console& console, ProgramConfig config = {});
 
   Console& con;
+  Settings settings;
   HostPaths paths;
   Options options;
   DataLock dataLock;

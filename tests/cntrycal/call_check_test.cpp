@@ -187,7 +187,7 @@ TEST(CallCheck, WithCheckOffNothingIsShown) {
 }
 
 TEST(CallCheck, AnyOtherSettingKeepsTheNotice) {
-  for (const char* value : {"0", "yes", "true", " 1", ""}) {
+  for (const char* value : {"0", "off", "maybe", "2", " 1", ""}) {
     Scenario s;
     s.withEnv("QSOPAD_CALL_CHECK", value);
     checking({contact("W1AW", 1)}).startIn(s);

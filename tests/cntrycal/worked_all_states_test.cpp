@@ -213,7 +213,7 @@ TEST(WorkedAllStates, ALogRemovedUnderTheProgramIsStillCounted) {
 }
 
 TEST(WorkedAllStates, AnyOtherSettingKeepsThePlaceholder) {
-  for (const char* value : {"0", "yes", ""}) {
+  for (const char* value : {"0", "no", "maybe", ""}) {
     Scenario s;
     s.withEnv("QSOPAD_WAS", value);
     withStates({{"MA", "20 ", "Y"}}).startIn(s).press(F5);
