@@ -42,6 +42,25 @@ void showHistory(Program& p, const WorkedBefore& w) {
   for (const PastContact& c : w.newest()) p.at(row++, 6, historyLine(c));
 }
 
+// A new contact is offered what the log knows of the station: the name and
+// address of the call's newest contact, or none for a call not worked before,
+// in place of the previous contact's.
+void offerKnownStation(LogRecord& log, const WorkedBefore& w) {
+  if (w.call().empty()) return;
+  const std::vector<PastContact> newest = w.newest();
+  if (newest.empty()) {
+    for (auto* f : {&log.Name, &log.Address, &log.City, &log.State}) setText(*f, "");
+    setText(log.Zip, "");
+    return;
+  }
+  const LogRecord& known = newest.front().entry;
+  log.Name = known.Name;
+  log.Address = known.Address;
+  log.City = known.City;
+  log.State = known.State;
+  log.Zip = known.Zip;
+}
+
 }  // namespace
 
 WorkedBefore::WorkedBefore(std::string_view call) : call_(keyOf(call)) {}
@@ -76,7 +95,9 @@ void callCheck(Program& p) {
   const bool editing = p.EditChoice == "2";
   const int last = editing && p.EditLogNumber - 1 < count ? p.EditLogNumber - 1 : count;
   try {
-    showHistory(p, scanWorkedBefore(p.loga, getText(p.log.HisCall), last));
+    const WorkedBefore w = scanWorkedBefore(p.loga, getText(p.log.HisCall), last);
+    showHistory(p, w);
+    if (!editing) offerKnownStation(p.log, w);
   } catch (const FileError& e) {
     // The contact being typed matters more than its history: say why and
     // let the entry go on.
