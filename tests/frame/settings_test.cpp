@@ -163,4 +163,25 @@ TEST(SettingsCommand, ListsInitsAndTellsBadLines) {
                        "qsopad: needs a terminal (standard input and output must be a tty)\n");
 }
 
+// The subcommands map the drives through the same settings: a data path on
+// C: is found where the file's drive_c names.
+TEST(SettingsCommand, TheSubcommandsMapTheDrivesOfTheFile) {
+  TempDir home;
+  writeFile(home.path() / "DEFALT.DRV", "C:\\" + std::string(29, ' '));
+  writeFile(home.path() / "elsewhere" / "DataSet.dat", std::string(315, '\0'));
+  writeFile(home.path() / "elsewhere" / "ScrDat.dat", "");
+  writeFile(home.path() / "elsewhere" / "Loga.dat", "");
+  writeFile(home.path() / "cfg" / "qsopad" / "qsopad.conf", "drive_c = " + home.str() + "/elsewhere\n");
+  const std::string run = "cd '" + home.str() + "' && env -u QSOPAD_DRIVE_C XDG_CONFIG_HOME='" + home.str() +
+                          "/cfg' '" + QSOPAD_BINARY + "' ";
+  ShellResult r = shell(run + "export-adif -o out.adi");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("0 contacts exported"), std::string::npos) << r.err;
+  r = shell(run + "import-adif --dry-run out.adi");
+  EXPECT_EQ(r.status, 0) << r.err;
+  writeFile(home.path() / "cfg" / "qsopad" / "qsopad.conf", "");
+  r = shell(run + "export-adif -o out.adi");
+  EXPECT_EQ(r.status, 1) << "without the drive the files are not there\n" << r.err;
+}
+
 }  // namespace qsopad::test
