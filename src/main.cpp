@@ -62,15 +62,20 @@ int runEscaped(int (*command)(int, char**, const qsopad::Settings&), int argc, c
   return status;
 }
 
-// `qsopad --settings [--init]`.
-int settingsCommand(int argc, char** argv, const qsopad::Settings::Lookup& environment) {
+// What the settings could not take, on standard error.
+void tellProblems(const qsopad::Settings& settings) {
+  for (const std::string& problem : settings.problems())
+    std::fprintf(stderr, "qsopad: %s\n", qsopad::escapedText(problem).c_str());
+}
+
+// `qsopad --settings [--init]`, for the settings file `file`.
+int settingsCommand(int argc, char** argv, const qsopad::Settings::Lookup& environment, const std::string& file) {
   using qsopad::Settings;
   const bool init = argc == 3 && std::strcmp(argv[2], "--init") == 0;
   if (argc > 3 || (argc == 3 && !init)) {
     std::fprintf(stderr, "qsopad: --settings takes --init alone\n%s", kUsage);
     return 2;
   }
-  const std::string file = Settings::fileName(environment);
   if (init) {
     if (const std::string problem = qsopad::createSettingsFile(file); !problem.empty()) {
       std::fprintf(stderr, "qsopad: %s\n", qsopad::escapedText(problem).c_str());
@@ -80,8 +85,7 @@ int settingsCommand(int argc, char** argv, const qsopad::Settings::Lookup& envir
     return 0;
   }
   const Settings settings = Settings::load(environment, file);
-  for (const std::string& problem : settings.problems())
-    std::fprintf(stderr, "qsopad: %s\n", qsopad::escapedText(problem).c_str());
+  tellProblems(settings);
   std::fputs(settings.listing().c_str(), stdout);
   return 0;
 }
@@ -95,11 +99,11 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   const Settings::Lookup environment = Settings::processEnvironment();
   const std::string settingsFile = Settings::fileName(environment);
-  if (argc >= 2 && std::strcmp(argv[1], "--settings") == 0) return settingsCommand(argc, argv, environment);
+  if (argc >= 2 && std::strcmp(argv[1], "--settings") == 0)
+    return settingsCommand(argc, argv, environment, settingsFile);
   // Read once, here; told before anything else is shown.
   const Settings settings = Settings::load(environment, settingsFile);
-  for (const std::string& problem : settings.problems())
-    std::fprintf(stderr, "qsopad: %s\n", escapedText(problem).c_str());
+  tellProblems(settings);
   if (argc >= 2) {
     const auto command = std::strcmp(argv[1], "export-adif") == 0   ? adif::exportAdifCommand
                          : std::strcmp(argv[1], "import-adif") == 0 ? adif::importAdifCommand
