@@ -25,8 +25,14 @@ $(BUILD)/Makefile:
 $(BUILD)/qsopad: deps $(BUILD)/Makefile FORCE
 	cmake --build $(BUILD) -j $(JOBS) --target qsopad
 
+# `make run` keeps DEFALT.DRV and the log in a directory of their own,
+# RUNDIR, which git ignores, so a try of the logbook never lands in a commit.
+RUNDIR     ?= run
+
 run: $(BUILD)/qsopad
-	./$(BUILD)/qsopad
+	@mkdir -p '$(RUNDIR)'
+	@echo "QSOPAD runs in $(abspath $(RUNDIR)) (kept out of git); its files stay there."
+	cd '$(RUNDIR)' && '$(abspath $(BUILD))/qsopad'
 
 test: deps
 	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug \

@@ -36,6 +36,10 @@ const char* kUsage =
     "                         [-o FILE] [--dir DIR]: the contacts of a contest's time\n"
     "                         as a Cabrillo log for its sponsor; export-cabrillo --help\n"
     "                         lists every option\n"
+    "       qsopad --settings [--init]\n"
+    "                         every setting, its value and where it came from; with\n"
+    "                         --init, write a settings file with every setting at its\n"
+    "                         default (never over one that is there)\n"
     "       qsopad --help     this text\n"
     "       qsopad --version  the version\n"
     "\n"
@@ -43,26 +47,54 @@ const char* kUsage =
     "directory it names. Drive X: is the directory in QSOPAD_DRIVE_X, or C: the\n"
     "current directory and any other letter its subdirectory X. The printer is\n"
     "QSOPAD_PRINTER: a file, or |command (for example |lp); LPT1.PRN by default.\n"
+    "Settings are read from $XDG_CONFIG_HOME/qsopad/qsopad.conf (by default\n"
+    "~/.config/qsopad/qsopad.conf), lines \"name = value\" (call_check = on,\n"
+    "rig = localhost:4532, printer = |lp); the variable QSOPAD_NAME overrides a\n"
+    "line for one run.\n"
     "The manual page qsopad(1) has the keys, the files and every setting.\n";
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 // A subcommand with its messages on standard error escaped line by line.
-int runEscaped(int (*command)(int, char**), int argc, char** argv) {
+int runEscaped(int (*command)(int, char**, const qsopad::Settings&), int argc, char** argv,
+               const qsopad::Settings& settings) {
   std::streambuf* const plain = std::cerr.rdbuf();
   int status = 0;
   {
     qsopad::EscapingLines escaped(plain);
     std::cerr.rdbuf(&escaped);
-    status = command(argc, argv);
+    status = command(argc, argv, settings);
     std::cerr.flush();
     escaped.finish();
     std::cerr.rdbuf(plain);
   }
   return status;
+}
+
+// What the settings could not take, on standard error.
+void tellProblems(const qsopad::Settings& settings) {
+  for (const std::string& problem : settings.problems())
+    std::fprintf(stderr, "qsopad: %s\n", qsopad::escapedText(problem).c_str());
+}
+
+// `qsopad --settings [--init]`, for the settings file `file`.
+int settingsCommand(int argc, char** argv, const qsopad::Settings::Lookup& environment, const std::string& file) {
+  using qsopad::Settings;
+  const bool init = argc == 3 && std::strcmp(argv[2], "--init") == 0;
+  if (argc > 3 || (argc == 3 && !init)) {
+    std::fprintf(stderr, "qsopad: --settings takes --init alone\n%s", kUsage);
+    return 2;
+  }
+  if (init) {
+    if (const std::string problem = qsopad::createSettingsFile(file); !problem.empty()) {
+      std::fprintf(stderr, "qsopad: %s\n", qsopad::escapedText(problem).c_str());
+      return 1;
+    }
+    std::printf("qsopad: wrote %s\n", qsopad::escapedText(file).c_str());
+    return 0;
+  }
+  const Settings settings = Settings::load(environment, file);
+  tellProblems(settings);
+  std::fputs(settings.listing().c_str(), stdout);
+  return 0;
 }
 
 }  // namespace
@@ -72,12 +104,19 @@ int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) then refuses the write, which the program
   // tells and tries again, instead of ending it mid-record.
   signal(SIGXFSZ, SIG_IGN);
+  const Settings::Lookup environment = Settings::processEnvironment();
+  const std::string settingsFile = Settings::fileName(environment);
+  if (argc >= 2 && std::strcmp(argv[1], "--settings") == 0)
+    return settingsCommand(argc, argv, environment, settingsFile);
+  // Read once, here; told before anything else is shown.
+  const Settings settings = Settings::load(environment, settingsFile);
+  tellProblems(settings);
   if (argc >= 2) {
     const auto command = std::strcmp(argv[1], "export-adif") == 0       ? adif::exportAdifCommand
                          : std::strcmp(argv[1], "import-adif") == 0     ? adif::importAdifCommand
                          : std::strcmp(argv[1], "export-cabrillo") == 0 ? adif::exportCabrilloCommand
                                                                         : nullptr;
-    if (command) return runEscaped(command, argc - 1, argv + 1);
+    if (command) return runEscaped(command, argc - 1, argv + 1, settings);
   }
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -100,9 +139,11 @@ int main(int argc, char** argv) {
   std::string message;
   int status = 0;
   try {
-    TerminalDevice terminal(env("QSOPAD_PRINTER"), ".");
+    TerminalDevice terminal(settings.text("printer"), ".");
     Console console(terminal);
-    Program program(console);
+    ProgramConfig config;
+    config.settings = settings;
+    Program program(console, config);
     const std::unique_ptr<Rig> rig = rigFromSetting(program.options.rig);
     program.rig = rig.get();
     try {

@@ -248,7 +248,8 @@ void report(const CabrilloSummary& s, const CabrilloRequest& r, std::ostream& er
 
 }  // namespace
 
-int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const Settings::Lookup& drives) {
   Options o;
   std::string problem = parse(args, o);
   if (o.help && problem.empty()) {
@@ -270,7 +271,7 @@ int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std:
   try {
     struct stat dir {};
     if (::stat(dirName.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ExportError(dirName + " is not a directory");
-    LogFiles files{HostPaths(dirName)};
+    LogFiles files{HostPaths(dirName, drives)};
     // Everything that can be told before the file is made is told first:
     // an error leaves an earlier file of that name as it was.
     if (output != "-") refuseDataFile(output, files);
@@ -295,9 +296,9 @@ int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std:
   }
 }
 
-int exportCabrilloCommand(int argc, char** argv) {
+int exportCabrilloCommand(int argc, char** argv, const Settings& settings) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return exportCabrillo(args, std::cout, std::cerr);
+  return exportCabrillo(args, std::cout, std::cerr, settings.drives());
 }
 
 }  // namespace qsopad::adif

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "frame/settings.h"
+
 namespace qsopad::adif {
 
 // From main: argv[0] is "export-cabrillo". Returns the exit status.
-int exportCabrilloCommand(int argc, char** argv);
+int exportCabrilloCommand(int argc, char** argv, const Settings& settings);
 
 // The same with the arguments after the command's name and the streams given.
-int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const Settings::Lookup& drives = {});
 
 }  // namespace qsopad::adif

@@ -98,10 +98,10 @@ void countryFields(const country::CountryFile& file, const LogRecord& r, std::ve
   out.push_back({"CONT", found.place.continent});
 }
 
-// The country file of QSOPAD_CTY, read before anything is written.
-country::CountryFile countries() {
+// The country file of the cty setting, read before anything is written.
+country::CountryFile countries(const Settings& settings) {
   try {
-    return country::CountryFile::read(country::countryFilePath(qsopad::Options::from({}).cty));
+    return country::CountryFile::read(country::countryFilePath(qsopad::Options::from(settings).cty));
   } catch (const country::CountryFileError& e) {
     throw ExportError(e.what());
   }
@@ -113,7 +113,8 @@ constexpr size_t kWriteAt = 256 * 1024;
 
 }  // namespace
 
-int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const Settings& settings) {
   Options o;
   bool help = false;
   if (const std::string problem = parse(args, o, help); !problem.empty()) {
@@ -127,9 +128,9 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
   try {
     struct stat dir {};
     if (::stat(o.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ExportError(o.dir + " is not a directory");
-    LogFiles files{HostPaths(o.dir)};
+    LogFiles files{HostPaths(o.dir, settings.drives())};
     std::optional<country::CountryFile> cty;
-    if (o.country) cty = countries();
+    if (o.country) cty = countries(settings);
     std::optional<Output> sink;
     if (o.output.empty()) sink.emplace(out);
     else sink.emplace(o.output, files);
@@ -159,9 +160,9 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
 }
 
-int exportAdifCommand(int argc, char** argv) {
+int exportAdifCommand(int argc, char** argv, const Settings& settings) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return exportAdif(args, std::cout, std::cerr);
+  return exportAdif(args, std::cout, std::cerr, settings);
 }
 
 }  // namespace qsopad::adif

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "frame/settings.h"
+
 namespace qsopad::adif {
 
 // From main: argv[0] is "export-adif". Returns the exit status.
-int exportAdifCommand(int argc, char** argv);
+int exportAdifCommand(int argc, char** argv, const Settings& settings);
 
-// The same with the arguments after the command's name and the streams given.
-int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The same with the arguments after the command's name and the streams
+// given; `settings` map the drive letters and name the country file (the
+// process environment's without them).
+int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const Settings& settings = Settings::read({}, {}, std::nullopt));
 
 }  // namespace qsopad::adif

@@ -250,7 +250,8 @@ void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& e
 
 }  // namespace
 
-int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+               const Settings::Lookup& drives) {
   Options o;
   bool help = false;
   if (const std::string problem = parse(args, o, help); !problem.empty()) {
@@ -266,7 +267,7 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     struct stat dir {};
     if (::stat(o.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ImportError(o.dir + " is not a directory");
     const std::string text = readInput(o.file, in);
-    const HostPaths paths(o.dir);
+    const HostPaths paths(o.dir, drives);
     DataFiles d;
     locateFiles(paths, d);
     // Held to the end: the counts read below stay true while the files are
@@ -301,9 +302,9 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
   return 1;
 }
 
-int importAdifCommand(int argc, char** argv) {
+int importAdifCommand(int argc, char** argv, const Settings& settings) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return importAdif(args, std::cin, std::cout, std::cerr);
+  return importAdif(args, std::cin, std::cout, std::cerr, settings.drives());
 }
 
 }  // namespace qsopad::adif

@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "frame/settings.h"
+
 namespace qsopad::adif {
 
 // From main: argv[0] is "import-adif". Returns the exit status.
-int importAdifCommand(int argc, char** argv);
+int importAdifCommand(int argc, char** argv, const Settings& settings);
 
 // The same with the arguments after the command's name and the streams
-// given; `in` is read for the FILE "-".
-int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+// given; `in` is read for the FILE "-"; `drives` maps the drive letters
+// (none without it).
+int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+               const Settings::Lookup& drives = {});
 
 }  // namespace qsopad::adif

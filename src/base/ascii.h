@@ -8,8 +8,11 @@ namespace qsopad {
 
 inline char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The text with its letters a-z in upper case.
+inline char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The text with its letters a-z in upper case; A-Z in lower case.
 std::string upper(std::string_view s);
+std::string lower(std::string_view s);
 
 // What a record's fields are padded with: blanks, and NULs where a field was
 // never written.

@@ -143,6 +143,26 @@ StateTally tallyStates(const RecordFile& loga, const std::string& band) {
   return t;
 }
 
+std::string awardNews(const RecordFile& loga, int before, const LogRecord& contact) {
+  const int i = stateIndex().find(trimmed(viewOf(contact.State)));
+  if (i < 0) return "NO STATE FOR WAS";
+  const std::string& state = awardStates()[static_cast<size_t>(i)];
+  const std::string band = keyOf(viewOf(contact.Band));
+  int times = 1, onBand = 0;
+  bool confirmed = upperChar(contact.QslReceived[0]) == 'Y';
+  RecordReader<LogRecord> reader(loga);
+  for (int n = 1; n <= before; ++n) {
+    const LogRecord& e = reader.at(n);
+    if (e.deleted() || stateIndex().find(trimmed(viewOf(e.State))) != i) continue;
+    ++times;
+    if (holds(e.Band, band)) ++onBand;
+    if (upperChar(e.QslReceived[0]) == 'Y') confirmed = true;
+  }
+  if (times == 1) return "NEW STATE: " + state;
+  if (onBand == 0 && !band.empty()) return state + " NEW ON " + bandTitle(band);
+  return state + " WORKED " + std::to_string(times) + " TIMES, " + (confirmed ? "CONFIRMED" : "NOT CONFIRMED");
+}
+
 std::optional<std::string> bandChoice(std::string_view answer) {
   std::string a = keyOf(answer);
   if (a == "ALL" || a == "A") return std::string();

@@ -45,6 +45,12 @@ StateTally tallyStates(const RecordFile& loga, const std::string& band);
 // ("20", "UHF"; "20M" and "20 M" too), nothing when it names neither.
 std::optional<std::string> bandChoice(std::string_view answer);
 
+// What a contact just stored did for the award, seen against entries 1 to
+// `before` of Loga.dat (open): "NEW STATE: CT", "CT NEW ON 20 M", or "CT
+// WORKED 4 TIMES, CONFIRMED" (this one counted); "NO STATE FOR WAS" for a
+// `State` that is none of the 50.
+std::string awardNews(const RecordFile& loga, int before, const LogRecord& contact);
+
 // The side screen over rows 8-25; an empty answer returns (window 1-25), a
 // band or ALL shows the count again for it.
 void workedAllStates(Program& p);

@@ -44,6 +44,25 @@ void showHistory(Program& p, const WorkedBefore& w, size_t shown) {
     if (row < 23 + static_cast<int>(shown)) p.at(row++, 6, historyLine(c));
 }
 
+// A new contact is offered what the log knows of the station: the name and
+// address of the call's newest contact, or none for a call not worked before,
+// in place of the previous contact's.
+void offerKnownStation(LogRecord& log, const WorkedBefore& w) {
+  if (w.call().empty()) return;
+  const std::vector<PastContact> newest = w.newest();
+  if (newest.empty()) {
+    for (auto* f : {&log.Name, &log.Address, &log.City, &log.State}) setText(*f, "");
+    setText(log.Zip, "");
+    return;
+  }
+  const LogRecord& known = newest.front().entry;
+  log.Name = known.Name;
+  log.Address = known.Address;
+  log.City = known.City;
+  log.State = known.State;
+  log.Zip = known.Zip;
+}
+
 }  // namespace
 
 WorkedBefore::WorkedBefore(std::string_view call) : call_(keyOf(call)) {}
@@ -80,6 +99,7 @@ void callCheck(Program& p) {
     // With the country file the entity takes the window's last row.
     showHistory(p, w, p.options.prefix ? WorkedBefore::kShown - 1 : WorkedBefore::kShown);
     if (p.options.prefix && !w.call().empty()) entityOfCall(p, 25, w.call(), last);
+    if (!editing) offerKnownStation(p.log, w);
   } catch (const FileError& e) {
     // The contact being typed matters more than its history: say why and
     // let the entry go on.

@@ -43,7 +43,9 @@ WorkedBefore scanWorkedBefore(const RecordFile& loga, std::string_view call, int
 // bottom window (rows 21-25) shows the call's history and keeps it, in the
 // call-check notice's colours and window, until the state step paints the
 // legend; nothing is waited for. A new contact looks at the whole log, the
-// edit of a stored one at the contacts before it.
+// edit of a stored one at the contacts before it. A new contact then offers
+// the name, address, city, state and zip of the call's newest contact, or
+// blanks for a call not worked before.
 void callCheck(Program& p);
 
 }  // namespace qsopad

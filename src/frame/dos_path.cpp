@@ -1,13 +1,12 @@
 #include "frame/dos_path.h"
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "base/ascii.h"
@@ -16,12 +15,6 @@
 namespace qsopad {
 
 namespace {
-
-std::optional<std::string> processEnv(const std::string& name) {
-  const char* v = std::getenv(name.c_str());
-  if (!v || !*v) return std::nullopt;
-  return std::string(v);
-}
 
 // The entry of `dir` spelt like `name` in any case, or `name` itself.
 std::string matchName(const std::string& dir, const std::string& name) {
@@ -44,7 +37,7 @@ std::string matchName(const std::string& dir, const std::string& name) {
 }  // namespace
 
 HostPaths::HostPaths(std::string baseDir, Env env) : base_(std::move(baseDir)), env_(std::move(env)) {
-  if (!env_) env_ = processEnv;
+  if (!env_) env_ = [](const std::string&) { return std::optional<std::string>(); };
   if (base_.empty()) base_ = ".";
 }
 

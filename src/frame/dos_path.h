@@ -13,7 +13,8 @@ class HostPaths {
   using Env = std::function<std::optional<std::string>(const std::string&)>;
 
   // `baseDir` is the current directory (drive C: unless QSOPAD_DRIVE_C is
-  // set); `env` looks up QSOPAD_DRIVE_X (the process environment by default).
+  // set); `env` looks up QSOPAD_DRIVE_X (the settings' drives; none without
+  // it).
   explicit HostPaths(std::string baseDir = ".", Env env = {});
 
   // The host directory of a drive letter.

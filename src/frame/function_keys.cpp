@@ -41,14 +41,21 @@ void toggleSwitch(Program& p, const Toggle& t) {
   traps.keysOn();
 }
 
+// The log screen again after a side screen, its clock line at the time
+// now: the clock stood still while the side screen was open.
+void backToLogScreen(Program& p) {
+  readClock(p);
+  fullPainter(p);
+  legendPainter(p);
+}
+
 // F5, F6, F8 and F9: the side screen, then the whole log screen again.
 void sideScreen(Program& p, void (*screen)(Program&), bool endsSearch, bool disarm = true) {
   auto& traps = p.con.traps();
   traps.keysOff();
   if (disarm) traps.timerOff();
   screen(p);
-  fullPainter(p);
-  legendPainter(p);
+  backToLogScreen(p);
   if (endsSearch) p.SearchChoice.clear();
   traps.keysOn();
 }
@@ -64,8 +71,7 @@ void bottomPanel(Program& p, Program::PanelRows rows) {
 void operatorInfoKey(Program& p) {
   do bottomPanel(p, Program::PanelRows::onColour);
   while (!operatorInformation(p));
-  fullPainter(p);
-  legendPainter(p);
+  backToLogScreen(p);
   p.con.traps().keysOn();
 }
 
@@ -74,8 +80,7 @@ void changeSettingsKey(Program& p) {
   while (!changeSettingsMenu(p));
   // The reset of the defaults leaves DataSet.dat open.
   p.dataSet.close();
-  fullPainter(p);
-  legendPainter(p);
+  backToLogScreen(p);
   p.con.traps().keysOn();
 }
 

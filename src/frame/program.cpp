@@ -1,7 +1,6 @@
 #include "frame/program.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -9,12 +8,9 @@
 
 namespace qsopad {
 
-Options Options::from(const HostPaths::Env& env) {
-  auto get = [&](const char* name) -> std::string {
-    if (env) return env(name).value_or("");
-    const char* v = std::getenv(name);
-    return v ? v : "";
-  };
+Options Options::from(const Settings& settings) {
+  // Each setting as its variable would give it: an on/off one is "1" when on.
+  auto get = [&](const char* name) { return settings.byVariable(name); };
   Options o;
   o.callCheck = get("QSOPAD_CALL_CHECK") == "1";
   o.was = get("QSOPAD_WAS") == "1";
@@ -28,7 +24,10 @@ Options Options::from(const HostPaths::Env& env) {
 }
 
 Program::Program(Console& console, ProgramConfig config)
-    : con(console), paths(std::move(config.baseDir), config.env), options(Options::from(config.env)) {}
+    : con(console),
+      settings(config.settings ? std::move(*config.settings) : Settings::read(config.env, {}, std::nullopt)),
+      paths(std::move(config.baseDir), settings.drives()),
+      options(Options::from(settings)) {}
 
 void Program::openDataFile(RecordFile& file, std::string_view name) {
   // The host name is found again at each try: the file may come back in

@@ -2,6 +2,7 @@
 // files, and the in-memory values, grouped by the screen that owns them.
 // Every screen is a function taking Program&.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "frame/record_file.h"
 #include "frame/records.h"
 #include "frame/rig.h"
+#include "frame/settings.h"
 
 namespace qsopad {
 
@@ -29,11 +31,20 @@ struct LogScreenRestart {};
 
 struct ProgramConfig {
   std::string baseDir = ".";  // the current directory (drive C:, DEFALT.DRV)
-  HostPaths::Env env;         // QSOPAD_DRIVE_X lookup; the environment when empty
+  // The environment's variables (the process environment when empty): the
+  // settings when none are given.
+  HostPaths::Env env;
+  // The settings of the run, read once at start-up by the caller; without
+  // them they come from `env` alone, no file read.
+  std::optional<Settings> settings;
 };
 
+// How long a listing waits for the print command that takes it before the
+// log screen comes back, the command left to finish on its own.
+constexpr int64_t kPrintCommandWaitMs = 30000;
+
 // The features beyond the described screens, each off unless its setting
-// turns it on; read once at start-up.
+// turns it on, taken from the settings at start-up.
 struct Options {
   bool callCheck = false;  // QSOPAD_CALL_CHECK=1: worked before, in place of its notice
   bool was = false;        // QSOPAD_WAS=1: F5 shows worked all states
@@ -44,8 +55,10 @@ struct Options {
 
   bool reference = false;   // QSOPAD_REFERENCE=1: F7's reference screens, in place of their notices
   bool printLists = false;  // QSOPAD_PRINT_LISTS=1: F9 prints QSL labels, the WAS and the 10/10 lists
+  // The wait for a print command; tests shorten it.
+  int64_t printCommandWaitMs = kPrintCommandWaitMs;
 
-  static Options from(const HostPaths::Env& env);
+  static Options from(const Settings& settings);
 };
 
 class Program {
@@ -53,6 +66,7 @@ class Program {
   Program(Console& console, ProgramConfig config = {});
 
   Console& con;
+  Settings settings;
   HostPaths paths;
   Options options;
   DataLock dataLock;
@@ -92,8 +106,8 @@ class Program {
 
   // Clock.
   std::string ClockDate, ClockTime;
-  // True once a tick has put the UTC date and time into them; false before
-  // the first tick and while they still hold typed texts.
+  // True while they hold the UTC date and time read from the clock; false
+  // before the first reading and while they hold typed texts.
   bool ClockTextsFromTick = false;
   int NonCurrentFlag = 0;
 

@@ -23,13 +23,13 @@ char split(const Program& p) { return p.station.SplitEntry[0]; }
 // taken over from the previous contact.
 void startContact(Program& p) {
   LogRecord& log = p.log;
-  // Begun before the clock's first tick, or before the tick after a clock
-  // setting or a contact made earlier: the UTC time now, not an empty or
-  // typed stamp.
-  if (!p.ClockTextsFromTick && !p.nonCurrentTimeShown()) {
-    const UtcTexts now = utcTexts(p.con.date(), p.con.time(), p.station.UtcOffsetHours.get());
-    p.ClockDate = now.date;
-    p.ClockTime = now.time;
+  // The tick runs only while the log screen waits, so its texts can be from
+  // before a side screen or the contact before: the contact takes the UTC
+  // time it begins at, and the clock line shows it. A contact made earlier
+  // keeps its typed date and time.
+  if (!p.nonCurrentTimeShown()) {
+    showClock(p);
+    p.con.window(1, 19);
   }
   setText(log.Date, p.ClockDate);
   setText(log.UtcTime, p.ClockTime);
@@ -71,11 +71,12 @@ void storeContact(Program& p) {
   p.con.pause(kEnteredPauseMs);
   // A non-current contact counts once.
   p.TimeChangeChoice.clear();
+  p.NonCurrentFlag = 0;
+  readClock(p);
   fullPainter(p);
   legendPainter(p);
   p.colors(0, 6);
   p.EntryStep = 0;
-  p.NonCurrentFlag = 0;
 }
 
 // A contact that cannot be stored is not begun. A non-current one is given

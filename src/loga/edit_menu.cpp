@@ -8,6 +8,7 @@
 #include "loga/notices.h"
 #include "loga/station_editor.h"
 #include "loga/tunes.h"
+#include "setup/clock.h"
 
 namespace qsopad {
 
@@ -123,6 +124,7 @@ void finish(Program& p) {
     p.loga.read(p.LastLogNumber, p.log);
     p.readSetUpInForce();
   }
+  readClock(p);
   fullPainter(p);
   legendPainter(p);
   p.scrDat.close();

@@ -42,11 +42,18 @@ const FieldStepRow kSteps[kFieldSteps] = {
     {QSOPAD_FIELD(LogRecord, Comments), "COMMENTS > ", 17, 3, 17, 14, " "},
 };
 
-enum Step { kCall = 1, kName = 2, kState = 5, kHeight = 11, kTenTen = 18 };
+enum Step { kCall = 1, kName = 2, kState = 5, kZip = 6, kHeight = 11, kTenTen = 18 };
 
 void printLabel(Program& p, const FieldStepRow& s, int fg, int bg) {
   p.colors(fg, bg);
   p.at(s.labelRow, s.labelCol, s.label);
+}
+
+// A field's value as the panel shows it once its step is done.
+void showValue(Program& p, int step) {
+  const FieldStepRow& s = kSteps[step - 1];
+  p.colors(step == kCall || step == kName ? 15 : 0, 6);
+  p.at(s.inputRow, s.inputCol, fieldText(s.field(p.log)) + s.pad);
 }
 
 }  // namespace
@@ -71,14 +78,19 @@ void fieldStep(Program& p, int step) {
   keepOrStore(field, typedLine(p, s.inputRow, s.inputCol));
 
   printLabel(p, s, 0, 6);
-  p.colors(step == kCall || step == kName ? 15 : 0, 6);
-  p.at(s.inputRow, s.inputCol, fieldText(field) + s.pad);
+  showValue(p, step);
 
   if (step == kCall && switchOn(p.CheckSwitch)) {
-    if (p.options.callCheck)
+    if (p.options.callCheck) {
       callCheck(p);
-    else
+      // What it offers a new contact shows at once.
+      if (p.EditChoice != "2") {
+        p.con.window(1, 19);
+        for (int offered = kName; offered <= kZip; ++offered) showValue(p, offered);
+      }
+    } else {
       callCheckNotice(p);
+    }
   }
   if (step == kState) legendPainter(p);
   if (step == kHeight) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cntrycal/worked_all_states.h"
 #include "frame/painters.h"
 
 namespace qsopad {
@@ -33,7 +34,19 @@ void show(Program& p, const Notice& n) {
 }  // namespace
 
 void callCheckNotice(Program& p) { show(p, kCallCheck); }
-void wasNotice(Program& p) { show(p, kWas); }
+void wasNotice(Program& p) {
+  if (!p.options.was) return show(p, kWas);
+  // With worked all states on, the same notice tells what the contact just
+  // stored did for the award.
+  std::string news;
+  try {
+    news = awardNews(p.loga, p.LastLogNumber - 1, p.log);
+  } catch (const FileError&) {
+    news = "WORKED ALL STATES CANNOT READ THE LOG";
+  }
+  const std::string text = ">> " + news + " <<";
+  show(p, Notice{text.c_str(), kWas.clearBeforeFilling, kWas.repaint});
+}
 void countyNotice(Program& p) { show(p, kCounty); }
 
 void bottomNotice(Program& p, std::string_view text) {

@@ -10,7 +10,8 @@ namespace qsopad {
 // After the call sign, with `CheckSwitch` on; the bottom window keeps it.
 void callCheckNotice(Program& p);
 // After a contact is stored, with `WasSwitch` / `CountySwitch` on; each
-// ends with the whole log screen repainted.
+// ends with the whole log screen repainted. With worked all states on (the
+// setting), the WAS notice says what the contact did for the award.
 void wasNotice(Program& p);
 void countyNotice(Program& p);
 

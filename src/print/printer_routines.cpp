@@ -13,8 +13,6 @@
 
 namespace qsopad {
 
-int64_t printCommandWaitMs = kPrintCommandWaitMs;
-
 namespace {
 
 constexpr std::string_view kTitle = "-- PRINTER ROUTINES --";
@@ -52,13 +50,14 @@ void printerTrouble(Program& p, const std::string& why) {
 
 // A print command can take its time, or hang (a spooler that does not
 // answer): the operator may stop it with Ctrl+C, and after
-// printCommandWaitMs the log screen comes back while it goes on alone.
+// the options' print wait the log screen comes back while it goes on alone.
 void awaitPrintCommand(Program& p) {
   constexpr int64_t kSliceMs = 20, kHintAfterMs = 1000;
   PrinterPort& port = p.con.device().printer();
   Device& device = p.con.device();
   const int64_t start = device.monotonicMs();
   bool hinted = false;
+  const int64_t printCommandWaitMs = p.options.printCommandWaitMs;
   while (port.busy()) {
     const int64_t waited = device.monotonicMs() - start;
     if (waited >= printCommandWaitMs)

@@ -11,10 +11,4 @@ namespace qsopad {
 
 void printerRoutines(Program& p);
 
-// How long a listing waits for the print command that takes it before the
-// log screen comes back, the command left to finish on its own.
-constexpr int64_t kPrintCommandWaitMs = 30000;
-// The wait in force: kPrintCommandWaitMs unless a test shortens it.
-extern int64_t printCommandWaitMs;
-
 }  // namespace qsopad

@@ -15,10 +15,15 @@ int number(const std::string& s, size_t at, size_t len) {
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+constexpr int kDayHours = 24;
+
 }  // namespace
 
 UtcTexts utcTexts(const std::string& date, const std::string& time, int offsetHours) {
   int month = number(date, 0, 2), day = number(date, 3, 2), year = number(date, 6, 4);
+  // An offset beyond a day is no time zone (blanks in a hand-made profile
+  // read as 8224): its hours past whole days still give an hour of the day.
+  if (offsetHours > kDayHours || offsetHours < -kDayHours) offsetHours %= kDayHours;
   int hour = number(time, 0, 2) + offsetHours;
 
   // One step only, as the clock always took it.
@@ -41,20 +46,10 @@ UtcTexts utcTexts(const std::string& date, const std::string& time, int offsetHo
   return t;
 }
 
-void clockTick(Program& p) {
-  auto& traps = p.con.traps();
-  traps.timerOff();
-  // Keys pressed during the tick are kept and run once it is done.
-  traps.keysHold();
+void showClock(Program& p) {
   if (p.nonCurrentTimeShown()) return;
-
   p.con.window(1, 3);
-  const std::string date = p.con.date();
-  const std::string time = p.con.time();
-  const UtcTexts utc = utcTexts(date, time, p.station.UtcOffsetHours.get());
-  p.ClockDate = utc.date;
-  p.ClockTime = utc.time;
-  p.ClockTextsFromTick = true;
+  readClock(p);
   p.colors(14, 1);
   constexpr int kColumn = 12;
   p.con.locate(2, kColumn);
@@ -65,7 +60,25 @@ void clockTick(Program& p) {
   std::string line = clockLineText(p);
   if (line.size() < kToRowEnd) line.resize(kToRowEnd, ' ');
   p.con.printLine(line);
+}
 
+void readClock(Program& p) {
+  if (p.nonCurrentTimeShown()) return;
+  const std::string date = p.con.date();
+  const std::string time = p.con.time();
+  const UtcTexts utc = utcTexts(date, time, p.station.UtcOffsetHours.get());
+  p.ClockDate = utc.date;
+  p.ClockTime = utc.time;
+  p.ClockTextsFromTick = true;
+}
+
+void clockTick(Program& p) {
+  auto& traps = p.con.traps();
+  traps.timerOff();
+  // Keys pressed during the tick are kept and run once it is done.
+  traps.keysHold();
+  if (p.nonCurrentTimeShown()) return;
+  showClock(p);
   traps.keysOn();
 }
 

@@ -37,8 +37,12 @@ void clockNotSet(Program& p) {
 
 }  // namespace
 
-TypedDate readTypedDate(const std::string& typed) {
-  TypedDate read{typed, std::nullopt};
+TypedDate readTypedDate(const std::string& typedAsIs) {
+  TypedDate read{typedAsIs, std::nullopt};
+  // Blanks around the date are no part of it: "12/24/1989 " keeps its year.
+  const size_t first = typedAsIs.find_first_not_of(' ');
+  const std::string typed =
+      first == std::string::npos ? std::string() : typedAsIs.substr(first, typedAsIs.find_last_not_of(' ') + 1 - first);
   // The runs of digits and the single characters between them.
   std::string runs[3];
   size_t at = 0;

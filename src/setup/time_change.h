@@ -17,7 +17,8 @@ void timeChange(Program& p);
 // a separator), it names that date; a four-digit year is then kept as its
 // last two digits and nothing else changes, so "12/24/1989" fits the eight
 // characters of a contact's date as "12/24/89" instead of being cut to
-// "12/24/19". Any other text names no date and is kept as typed.
+// "12/24/19". Blanks before or after the date are dropped then. Any other
+// text names no date and is kept as typed.
 struct TypedDate {
   std::string text;              // what the clock texts and the contact's `Date` take
   std::optional<WallTime> date;  // its year, month and day, when it names one

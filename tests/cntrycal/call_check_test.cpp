@@ -187,7 +187,7 @@ TEST(CallCheck, WithCheckOffNothingIsShown) {
 }
 
 TEST(CallCheck, AnyOtherSettingKeepsTheNotice) {
-  for (const char* value : {"0", "yes", "true", " 1", ""}) {
+  for (const char* value : {"0", "off", "maybe", "2", " 1", ""}) {
     Scenario s;
     s.withEnv("QSOPAD_CALL_CHECK", value);
     checking({contact("W1AW", 1)}).startIn(s);
@@ -195,6 +195,75 @@ TEST(CallCheck, AnyOtherSettingKeepsTheNotice) {
     EXPECT_EQ(s.text(23, 20, 43), ">> CALL CHECK NOT AVAILABLE THIS VERSION <<") << "'" << value << "'\n" << s.dump();
     EXPECT_EQ(s.text(25, 30, 19), "ENTER TO CONTINUE. ");
   }
+}
+
+}  // namespace qsopad::test
+
+namespace qsopad::test {
+
+// With the call check on, a new contact is offered the name and address the
+// log knows for the call (its newest contact), or blanks for a call not
+// worked before, in place of the previous contact's; every other field keeps
+// the previous contact's value. With the setting off nothing changes.
+TEST(CallCheck, FillsInWhatTheLogKnowsOfTheCall) {
+  LogRecord older = contact("W1AW", 1), newer = contact("W1AW", 1), previous = contact("K2XYZ", 1);
+  setText(older.Name, "OLD NAME");
+  setText(newer.Name, "HIRAM");
+  setText(newer.Address, "225 MAIN ST");
+  setText(newer.City, "NEWINGTON");
+  setText(newer.State, "CT");
+  setText(newer.Zip, "06111");
+  setText(previous.Name, "JANE");
+  setText(previous.Address, "9 PINE RD");
+  setText(previous.City, "ALBANY");
+  setText(previous.State, "NY");
+  setText(previous.Zip, "12201");
+  setText(previous.Mode, "CW");
+  const struct {
+    const char* what;
+    const char* setting;
+    const char* call;
+    const LogRecord& offered;  // whose name and address
+    bool blank;
+  } cases[] = {
+      {"worked before: its newest contact", "1", "w1aw", newer, false},
+      {"not worked before: blanks", "1", "n1new", previous, true},
+      {"the setting off: the previous contact", "0", "w1aw", previous, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    s.withEnv("QSOPAD_CALL_CHECK", c.setting);
+    checking({older, newer, previous}).startIn(s);
+    s.press(Down).line(c.call);
+    if (std::string(c.setting) == "0") s.enter();  // the notice
+    auto expected = [&](const auto& field) { return c.blank ? std::string(field.size(), ' ') : getText(field); };
+    const LogRecord& o = c.offered;
+    EXPECT_EQ(s.text(10, 14, 25), expected(o.Name)) << s.dump();  // shown at once
+    EXPECT_EQ(s.text(11, 14, 25), expected(o.Address));
+    EXPECT_EQ(s.text(14, 14, 15), expected(o.Zip));
+    EXPECT_EQ(s.cell(11, 14).fg, 0);
+    EXPECT_EQ(s.cell(10, 14).bg, 7) << "the name is asked";
+    enters(s, kNewContactLines - 1);
+    const std::string log = s.file("LOGS/Loga.dat");
+    ASSERT_EQ(log.size(), 4 * sizeof(LogRecord)) << s.dump();
+    const LogRecord stored = recordOf<LogRecord>(log, 4);
+    EXPECT_EQ(getText(stored.Name), expected(o.Name));
+    EXPECT_EQ(getText(stored.Address), expected(o.Address));
+    EXPECT_EQ(getText(stored.City), expected(o.City));
+    EXPECT_EQ(getText(stored.State), expected(o.State));
+    EXPECT_EQ(getText(stored.Zip), expected(o.Zip));
+    EXPECT_EQ(getText(stored.Mode), "CW ") << "the other fields are the previous contact's";
+  }
+
+  // The edit of a stored contact keeps its own name and address.
+  Scenario s;
+  s.withEnv("QSOPAD_CALL_CHECK", "1");
+  checking({older, newer, previous}).startIn(s);
+  s.press(PgDn).line("1").line("3").enter().line("2").line("w1aw");
+  enters(s, kEditLines - 1);
+  s.enter();
+  EXPECT_EQ(getText(recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 3).Name), getText(previous.Name));
 }
 
 }  // namespace qsopad::test

@@ -207,7 +207,7 @@ TEST(CallsignInformation, AMissingCountryFileAndALocatorThatIsNone) {
 }
 
 TEST(CallsignInformation, WithTheSettingOffF8IsThePlaceholder) {
-  for (const char* value : {"0", "yes", ""}) {
+  for (const char* value : {"0", "maybe", ""}) {
     Scenario s;
     prefixOn(s).withEnv("QSOPAD_PREFIX", value);
     logOf({}).startIn(s).press(F8);

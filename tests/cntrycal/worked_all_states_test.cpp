@@ -213,12 +213,60 @@ TEST(WorkedAllStates, ALogRemovedUnderTheProgramIsStillCounted) {
 }
 
 TEST(WorkedAllStates, AnyOtherSettingKeepsThePlaceholder) {
-  for (const char* value : {"0", "yes", ""}) {
+  for (const char* value : {"0", "no", "maybe", ""}) {
     Scenario s;
     s.withEnv("QSOPAD_WAS", value);
     withStates({{"MA", "20 ", "Y"}}).startIn(s).press(F5);
     EXPECT_EQ(s.text(21, 30, 18), "DISPLAY WAS/COUNTY") << "'" << value << "'\n" << s.dump();
     EXPECT_EQ(s.text(23, 20, 39), ">> OPTION NOT AVAILABLE THIS VERSION <<");
+  }
+}
+
+}  // namespace qsopad::test
+
+namespace qsopad::test {
+
+// With WAS on and the setting on, the notice after a stored contact tells
+// what it did for the award, in the window and with the wait of the notice
+// it replaces: the keys of a contact are the same either way.
+TEST(WorkedAllStates, TheNoticeAfterAContactSaysWhatItDidForTheAward) {
+  const struct {
+    const char* what;
+    const char* setting;
+    std::vector<Qso> log;
+    const char* state;  // typed for the new contact, on 20 m
+    const char* notice;
+  } cases[] = {
+      {"a first contact with the state", "1", {{"MA", "20 ", "Y"}}, "ct", ">> NEW STATE: CT <<"},
+      {"only a deleted one before", "1", {{"CT", "20 ", "D"}}, "ct", ">> NEW STATE: CT <<"},
+      {"worked on 40 m only", "1", {{"CT", "40 ", "Y"}, {"CT", "80 ", "N"}}, "ct", ">> CT NEW ON 20 M <<"},
+      {"worked on 20 m, confirmed",
+       "1",
+       {{"CT", "20 ", "N"}, {"CT", "40 ", "Y"}, {"CT", "20 ", "N"}},
+       "ct",
+       ">> CT WORKED 4 TIMES, CONFIRMED <<"},
+      {"worked on 20 m, never confirmed", "1", {{"CT", "20 ", "N"}}, "ct", ">> CT WORKED 2 TIMES, NOT CONFIRMED <<"},
+      {"no state of the 50", "1", {{"CT", "20 ", "Y"}}, "on", ">> NO STATE FOR WAS <<"},
+      {"DC is none of them", "1", {}, "dc", ">> NO STATE FOR WAS <<"},
+      {"the setting off", "0", {{"CT", "20 ", "Y"}}, "ct", ">> WAS NOT AVAILABLE THIS VERSION <<"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    s.withEnv("QSOPAD_WAS", c.setting);
+    Station st = withStates(c.log);
+    setText(st.station.WasDefault, "ON ");
+    st.startIn(s);
+    s.press(Down).line("w1new");
+    enters(s, 3);  // name, address, city
+    s.line(c.state);
+    enters(s, kNewContactLines - 5);
+    EXPECT_EQ(trimRight(s.row(23)), std::string(19, ' ') + c.notice) << s.dump();
+    EXPECT_EQ(s.cell(23, 20).bg, 3);
+    EXPECT_EQ(s.text(25, 30, 19), "ENTER TO CONTINUE. ");
+    ASSERT_EQ(s.file("LOGS/Loga.dat").size(), (c.log.size() + 1) * sizeof(LogRecord)) << "stored first";
+    s.enter();
+    EXPECT_EQ(s.text(21, 4, 17), " -> STATION INFO.") << s.dump();
   }
 }
 

@@ -1,9 +1,10 @@
 // The real program in a terminal: a new user logs two contacts and edits the
 // first, then leaves.
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "loga/logbook_fixture.h"
 #include "support/scenario.h"
@@ -99,6 +100,55 @@ TEST(LogbookEndToEnd, NewUserLogsTwoContactsAndEditsTheFirst) {
   taken.UtcTime = second.UtcTime;
   EXPECT_EQ(bytesOf(second), bytesOf(taken));
   EXPECT_EQ(readFile(dir.path() / "LOGS" / "ScrDat.dat"), "");
+}
+
+}  // namespace qsopad::test
+
+namespace qsopad::test {
+
+namespace {
+
+// Seconds of the day of an "H:MM:SS" text, -1 when it is none.
+int secondsOf(const std::string& text) {
+  int h = 0, m = 0, s = 0;
+  if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &m, &s) != 3) return -1;
+  return h * 3600 + m * 60 + s;
+}
+
+std::string row(const std::string& capture, int r) {
+  size_t at = 0;
+  for (int i = 1; i < r && at != std::string::npos; ++i) at = capture.find('\n', at) + 1;
+  return capture.substr(at, capture.find('\n', at) - at);
+}
+
+}  // namespace
+
+// The clock stands still while a side screen is open. A contact begun the
+// moment the log screen is back, before its next tick, is stamped with the
+// time it begins, not the time the side screen opened.
+TEST(LogbookEndToEnd, AContactBegunRightAfterASearchTakesTheTimeNow) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxSession t;
+  t.start(QSOPAD_BINARY, dir.str());
+  answer(t, "INCLUDE THE COLON.)?", "c");
+  answer(t, "ENTER PATH TO DIRECTORY.", "\\LOGS\\");
+  answer(t, "<- CORRECT ?", "y");
+  answer(t, "DO YOU HAVE A COLOR MONITOR ?", "y");
+  answer(t, "DO YOU WISH TO DO THE SETUP", "");
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
+  const std::string shown = row(t.capture(), 2);
+  const int opened = secondsOf(shown.substr(shown.find("UTC TIME IS > ") + 14));
+  ASSERT_GE(opened, 0) << shown;
+
+  t.sendKeys("F6");
+  ASSERT_TRUE(t.waitFor("(3) EXIT.")) << t.capture();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  t.sendKeysNow("3 Enter Down");  // one burst: back, and a contact at once
+  ASSERT_TRUE(t.waitFor("LOG # >  1")) << t.capture();
+  const int stamped = secondsOf(row(t.capture(), 13).substr(69, 8));
+  ASSERT_GE(stamped, 0) << t.capture();
+  EXPECT_GE((stamped - opened + 86400) % 86400, 3) << t.capture();
 }
 
 }  // namespace qsopad::test

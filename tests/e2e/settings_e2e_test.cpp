@@ -114,3 +114,34 @@ TEST(SettingsEndToEnd, FourDigitYearOfAContactMadeEarlierReachesTheExport) {
 }
 
 }  // namespace qsopad::test
+
+namespace qsopad::test {
+
+// The settings file reaches the real program: a call check turned on there
+// answers the call of a new contact.
+TEST(SettingsEndToEnd, TheSettingsFileTurnsAFeatureOn) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  station(dir);
+  writeFile(dir.path() / "cfg" / "qsopad" / "qsopad.conf", "# mine\ncall_check = yes   # worked before\n");
+
+  TmuxSession t;
+  t.start("env -u QSOPAD_CALL_CHECK XDG_CONFIG_HOME='" + dir.str() + "/cfg' '" + QSOPAD_BINARY + "'", dir.str());
+  ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
+  t.press("Enter");
+  ASSERT_TRUE(t.waitFor("UTC TIME IS > ")) << t.capture();
+  t.press("F1");
+  ASSERT_TRUE(t.waitFor("CHECK > ON ")) << t.capture();
+  t.press("Down");
+  ASSERT_TRUE(t.waitFor("LOG # >  1")) << t.capture();
+  t.type("w1aw");
+  t.press("Enter");
+  EXPECT_TRUE(t.waitFor(">> W1AW NOT WORKED BEFORE <<")) << t.capture();
+  for (int i = 0; i < 16; ++i) t.press("Enter");
+  ASSERT_TRUE(t.waitFor("DISK ENTRIES >  1")) << t.capture();
+  ASSERT_TRUE(t.waitForTick()) << t.capture();
+  t.press("Escape");
+  EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
+}
+
+}  // namespace qsopad::test

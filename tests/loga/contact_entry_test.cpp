@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,90 @@ TEST(ContactEntry, ContactBegunBeforeTheFirstTickIsStampedAllTheSame) {
   const auto stored = recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 1);
   EXPECT_EQ(getText(stored.Date), "06-15-89");
   EXPECT_EQ(getText(stored.UtcTime), "17:00:00");
+}
+
+// The clock ticks only while the log screen waits. A contact begun right
+// after the log screen comes back (from the contact before, a search, the
+// settings) is stamped with the time it begins at, and the clock line shows
+// that time from the moment the log screen is back.
+TEST(ContactEntry, StampIsTheTimeTheContactBegins) {
+  const struct {
+    const char* what;
+    std::function<void(Scenario&)> away;  // from the idle log screen back to it
+    const char* clockShown;               // the clock line once back, before any tick
+  } cases[] = {
+      {"a contact typed in 20 s",
+       [](Scenario& s) {
+         s.press(Down).wait(20);
+         enters(s, kNewContactLines);
+       },
+       "12:00:21"},
+      {"F6 open for 40 s", [](Scenario& s) { s.press(F6).wait(40).line("3"); }, "12:00:41"},
+      {"F10 open for ten minutes", [](Scenario& s) { s.press(F10).wait(600).line("5"); }, "12:10:01"},
+      {"F7 open for a minute", [](Scenario& s) { s.press(F7).wait(60).line("5"); }, "12:01:01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    onTwenty().startIn(s);  // idle after the tick of 12:00:01
+    c.away(s);
+    ASSERT_EQ(s.text(24, 3, 14), "F6-> SRCH. QSO") << s.dump();
+    EXPECT_EQ(s.text(2, 49, 14 + 8), std::string("UTC TIME IS > ") + c.clockShown) << s.dump();
+    s.press(Down);  // at once, before the next tick
+    EXPECT_EQ(s.text(13, 70, 8), c.clockShown) << s.dump();
+    EXPECT_EQ(s.text(2, 49, 14 + 8), std::string("UTC TIME IS > ") + c.clockShown);
+    enters(s, kNewContactLines);
+    const std::string log = s.file("LOGS/Loga.dat");
+    const LogRecord last = recordOf<LogRecord>(log, static_cast<int>(log.size() / sizeof(LogRecord)));
+    EXPECT_EQ(getText(last.UtcTime), std::string(c.clockShown));
+    EXPECT_EQ(getText(last.Date), "06-15-89");
+  }
+}
+
+// Keys that arrive in one read (a paste, a macro key, a slow link) act in the
+// order they were typed: a function key behind other keys meets the traps as
+// those keys leave them. After Down they are off, so it is an ordinary key in
+// the field it lands in.
+TEST(ContactEntry, KeysInOneReadActInTheOrderTyped) {
+  {
+    SCOPED_TRACE("Down F10: the contact first, the key nothing in its field");
+    Scenario s;
+    onTwenty().startIn(s);
+    s.queue(Down).queue(F10).run();
+    EXPECT_EQ(s.text(9, 3, 11), "HIS CALL > ") << s.dump();
+    EXPECT_EQ(s.cell(9, 3).bg, 7) << "the call is being entered";
+    s.line("w1new");
+    enters(s, kNewContactLines - 1);
+    const std::string log = s.file("LOGS/Loga.dat");
+    ASSERT_EQ(log.size(), 2 * sizeof(LogRecord)) << s.dump();
+    EXPECT_EQ(getText(recordOf<LogRecord>(log, 2).HisCall), "W1NEW       ");
+    EXPECT_EQ(s.text(24, 3, 14), "F6-> SRCH. QSO") << "no settings menu after it";
+  }
+  {
+    SCOPED_TRACE("a pasted contact holding F1 after the call, CHECK on");
+    Scenario s;
+    Station st = onTwenty();
+    setText(st.station.CheckDefault, "ON ");
+    st.startIn(s);
+    s.queue(Down);
+    const std::vector<std::string> lines = {"w1new", "", "bob", "2 oak st", "", "", "", "7.15", "50"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+      s.device().pushText(lines[i]);
+      s.queue(Enter);
+      if (i == 0) s.queue(F1);  // caught in the call's field, then its notice's ENTER
+    }
+    s.run();
+    EXPECT_EQ(s.program().CheckSwitch, "ON ");
+    enters(s, kNewContactLines - 8);
+    const std::string log = s.file("LOGS/Loga.dat");
+    ASSERT_EQ(log.size(), 2 * sizeof(LogRecord)) << s.dump();
+    const LogRecord stored = recordOf<LogRecord>(log, 2);
+    EXPECT_EQ(getText(stored.Name).substr(0, 4), "BOB ");
+    EXPECT_EQ(getText(stored.Address).substr(0, 9), "2 OAK ST ");
+    EXPECT_EQ(getText(stored.Frequency), "7.15   ");
+    EXPECT_EQ(getText(stored.Power), "50  ");
+    EXPECT_EQ(getText(stored.Band), "40 ");
+  }
 }
 
 TEST(ContactEntry, ProfileNeverSetUpMakesNoSetUp) {

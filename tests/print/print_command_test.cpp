@@ -94,11 +94,10 @@ TEST_F(PrintTrouble, AHungPrintCommandGivesTheLogScreenBackAfterTheWait) {
 }
 
 TEST_F(PrintTrouble, TheWaitCanBeShortened) {
-  printCommandWaitMs = 2000;
+  s.program().options.printCommandWaitMs = 2000;
   printer().commandRunning = true;
   printBrief();
   s.wait(2.1);
-  printCommandWaitMs = kPrintCommandWaitMs;
   EXPECT_EQ(reason(), "NO WORD FROM THE PRINT COMMAND IN 2 S: LEFT TO FINISH") << s.dump();
 }
 

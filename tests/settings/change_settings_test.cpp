@@ -136,7 +136,10 @@ TEST(TimeChange, TypedClockTable) {
       {"12/24/198", "", false},
       {"12/24/19891", "", false},
       {"123/4/1989", "", false},
-      {"12/24/1989 ", "", false},
+      // Blanks around a date are no part of it.
+      {"12/24/1989 ", "", true, 1989, 12, 24, 10, 0, 0},
+      {" 12/24/1989", "", true, 1989, 12, 24, 10, 0, 0},
+      {"  12-24-89  ", "23:15:00", true, 1989, 12, 24, 23, 15, 0},
       {"AB/CD/EF", "", false},
       {"12-24-89", "NOON", false},
       {"12-24-89", "1:2:3:4", false},
@@ -158,9 +161,11 @@ TEST(TimeChange, SettingTheClockWithAFourDigitYear) {
   Scenario s;
   startAt(s, 5);
   s.press(F10).line("1").line("1").line("12-24-1989").line("23:15:00");
-  EXPECT_EQ(s.text(10, 69, 8), "12-24-89") << s.dump();  // what a contact begun now would take
-  EXPECT_EQ(s.program().ClockDate, "12-24-89");
-  EXPECT_EQ(s.text(2, 12, 16), "DATE > 12-24-89 ");
+  EXPECT_EQ(s.text(10, 69, 8), "12-24-89") << s.dump();  // the DATE box shows what was typed
+  // Back on the log screen the clock shows UTC at once: 23:15 local is 4:15
+  // the next day with the offset of 5.
+  EXPECT_EQ(s.program().ClockDate, "12-25-89");
+  EXPECT_EQ(s.text(2, 12, 16), "DATE > 12-25-89 ");
   EXPECT_EQ(s.console().date(), "12-24-1989");
   s.wait(1.1);
   EXPECT_EQ(s.program().ClockDate, "12-25-89");

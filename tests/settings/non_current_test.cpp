@@ -63,16 +63,19 @@ TEST(NonCurrentContact, IsStampedWithTheTypedTextsOnceThenTheClockRuns) {
 
 // An operator copying from a paper log types the year with four digits as
 // often as with two: month, separator, day, separator and a four-digit year
-// keep the year's last two digits; every other text is cut or padded to 8.
+// keep the year's last two digits, blanks around them dropped; every other
+// text is cut or padded to 8, as typed.
 TEST(NonCurrentContact, TypedDateIsStoredAsItsEightCharacters) {
   const struct {
     const char* typed;
     const char* stored;
   } cases[] = {
-      {"12/24/1989", "12/24/89"}, {"6-5-2024", "6-5-24  "}, {"1.15.1999", "1.15.99 "},   {"12 24 1989", "12 24 89"},
-      {"12/24/89", "12/24/89"},   {"6-5-24", "6-5-24  "},   {"12/24/198", "12/24/19"},   {"12/24/19891", "12/24/19"},
-      {"123/4/1989", "123/4/19"}, {"12//1989", "12//1989"}, {"12/24/1989 ", "12/24/19"}, {"DEC 24 1989", "DEC 24 1"},
-      {"", "        "},
+      {"12/24/1989", "12/24/89"}, {"6-5-2024", "6-5-24  "},    {"1.15.1999", "1.15.99 "},
+      {"12 24 1989", "12 24 89"}, {"12/24/89", "12/24/89"},    {"6-5-24", "6-5-24  "},
+      {"12/24/198", "12/24/19"},  {"12/24/19891", "12/24/19"}, {"123/4/1989", "123/4/19"},
+      {"12//1989", "12//1989"},   {"12/24/1989 ", "12/24/89"}, {"DEC 24 1989", "DEC 24 1"},
+      {"", "        "},           {" 12/24/1989", "12/24/89"}, {"  6-5-2024  ", "6-5-24  "},
+      {" 12/24/89", " 12/24/8"},
   };
   for (const auto& c : cases) {
     Scenario s;

@@ -196,9 +196,9 @@ TEST(ReferenceScreens, EachChoiceReturnsToTheMenuAndExitToTheLog) {
   EXPECT_EQ(s.file("LOGS/Loga.dat") + s.file("LOGS/ScrDat.dat") + s.file("LOGS/DataSet.dat"), files);
 }
 
-// Any other value keeps the notices.
+// Any value that is not on (1, on, yes, true) keeps the notices.
 TEST(ReferenceScreens, OffTheChoicesStayNotices) {
-  for (const char* value : {"", "0", "yes"}) {
+  for (const char* value : {"", "0", "maybe"}) {
     Scenario s;
     if (*value) s.withEnv("QSOPAD_REFERENCE", value);
     twoContacts('Y').startIn(s);

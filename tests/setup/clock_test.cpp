@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/record_bytes.h"
 #include "support/scenario.h"
 
 namespace qsopad::test {
@@ -36,6 +37,17 @@ TEST(UtcTexts, DayMonthAndYearEnds) {
       // The widest offsets the time-zone entry takes: still one day.
       {"06-15-1989", "12:00:00", 24, "06-16-89", "12:00:00"},
       {"06-15-1989", "12:00:00", -24, "06-14-89", "12:00:00"},
+      // Beyond a day no offset is a time zone: the hours past whole days
+      // count, and the hour stays 0-23 with the day carried (8224 is two
+      // blanks read as a number).
+      {"06-15-1989", "12:00:00", 8224, "06-16-89", "4:00:00"},
+      {"06-15-1989", "12:00:00", -8224, "06-14-89", "20:00:00"},
+      {"06-15-1989", "12:00:00", 25, "06-15-89", "13:00:00"},
+      {"06-15-1989", "23:00:00", 25, "06-16-89", "0:00:00"},
+      {"06-15-1989", "12:00:00", -30, "06-15-89", "6:00:00"},
+      {"06-15-1989", "12:00:00", 48, "06-15-89", "12:00:00"},
+      {"12-31-1989", "20:00:00", 32767, "01-1-90", "3:00:00"},
+      {"01-01-1990", "03:00:00", -32768, "12-31-89", "19:00:00"},
   };
   for (const UtcCase &c : cases) {
     const UtcTexts t = utcTexts(c.date, c.time, c.offset);
@@ -51,6 +63,16 @@ TEST(ClockTick, MidnightShortensTheTimeAndWipesItsLastCharacter) {
   EXPECT_EQ(s.text(2, 12, 59), "DATE > 06-15-89" + std::string(22, ' ') + "UTC TIME IS > 23:59:59") << s.dump();
   s.wait(1.0);
   EXPECT_EQ(s.text(2, 12, 60), "DATE > 06-16-89" + std::string(22, ' ') + "UTC TIME IS > 0:00:00  ") << s.dump();
+}
+
+TEST(ClockTick, OffsetOutOfRangeStillGivesAnHourOfTheDay) {
+  Scenario s;
+  StationRecord st{};
+  st.ColorDisplay[0] = 'N';
+  st.UtcOffsetHours.set(8224);  // a hand-made profile with blanks there
+  s.withDrive("C:\\LOGS\\").withFile("LOGS/DataSet.dat", bytesOf(st));
+  s.start().enter().wait(1.5);
+  EXPECT_EQ(s.text(2, 12, 58), "DATE > 06-16-89" + std::string(22, ' ') + "UTC TIME IS > 4:00:01") << s.dump();
 }
 
 TEST(ClockTick, StandsStillWhileANonCurrentTimeHolds) {

@@ -61,12 +61,32 @@ bool Console::catchTrapKey(const std::string& key) {
   return f != 0 && traps_.catchKey(f - 1);
 }
 
+void Console::keyArrived(std::string key) {
+  // Trapped at once only with no key before it, in the buffer or in the
+  // program's hands; so a held trap counts several presses once, and a
+  // function key typed behind other keys waits for its turn.
+  if (typeAhead_.empty() && !keyInHand_ && catchTrapKey(key)) return;
+  typeAhead_.push_back(std::move(key));
+}
+
+void Console::beginRead() {
+  // The key handed out last has been acted on: the function keys now at the
+  // front of the buffer meet the traps as that key left them, as on a
+  // console that takes keys one at a time.
+  keyInHand_ = false;
+  while (!typeAhead_.empty() && catchTrapKey(typeAhead_.front())) typeAhead_.pop_front();
+}
+
+std::string Console::handOut() {
+  std::string k = std::move(typeAhead_.front());
+  typeAhead_.pop_front();
+  keyInHand_ = true;
+  return k;
+}
+
 void Console::pollKeys() {
-  // Keys typed while the program works go to the keyboard buffer, and the
-  // trapped ones are taken at once, so a held trap counts several presses once.
-  while (auto k = device_.pollKey()) {
-    if (!catchTrapKey(*k)) typeAhead_.push_back(*k);
-  }
+  // Keys typed while the program works go to the keyboard buffer.
+  while (auto k = device_.pollKey()) keyArrived(std::move(*k));
 }
 
 void Console::present(bool cursorVisible) {
@@ -78,15 +98,15 @@ void Console::present(bool cursorVisible) {
 
 std::optional<std::string> Console::readKey(std::optional<int64_t> deadline, bool endOnTrap) {
   for (;;) {
-    if (!typeAhead_.empty()) {
-      std::string k = typeAhead_.front();
-      typeAhead_.pop_front();
-      return k;
-    }
+    beginRead();
+    if (!typeAhead_.empty()) return handOut();
     auto k = device_.readKey(deadline);
     checkSignal();
     if (!k) return std::nullopt;
-    if (!catchTrapKey(*k)) return k;
+    if (!catchTrapKey(*k)) {
+      keyInHand_ = true;
+      return k;
+    }
     // A trapped key: its handler runs at the next step boundary.
     if (endOnTrap || (deadline && device_.monotonicMs() >= *deadline)) return std::nullopt;
   }
@@ -95,11 +115,11 @@ std::optional<std::string> Console::readKey(std::optional<int64_t> deadline, boo
 std::string Console::inkey() {
   checkSignal();
   traps_.checkTimer();
+  beginRead();
   pollKeys();
   std::optional<std::string> key;
   if (!typeAhead_.empty()) {
-    key = typeAhead_.front();
-    typeAhead_.pop_front();
+    key = handOut();
   } else if (!traps_.anyDue()) {
     present(false);
     // Wait for the next timer event, or a short slice when the timer is off.
@@ -263,7 +283,7 @@ bool Console::breakWhileWaiting(int64_t ms) {
   checkSignal();
   if (!key) return false;
   if (*key == ctrlC) return true;
-  if (!catchTrapKey(*key)) typeAhead_.push_back(*key);
+  keyArrived(*key);
   return false;
 }
 

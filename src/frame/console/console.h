@@ -103,6 +103,12 @@ class Console {
   // Applies typed keys to the line being input; true at ENTER.
   bool editLine(std::string& line, std::string_view typed);
   bool catchTrapKey(const std::string& key);
+  // A key from the device: caught by its trap, or into the keyboard buffer.
+  void keyArrived(std::string key);
+  // The start of every key read.
+  void beginRead();
+  // The front key of the buffer, now in the program's hands.
+  std::string handOut();
   void pollKeys();
   void checkSignal();
   void present(bool cursorVisible);
@@ -112,6 +118,8 @@ class Console {
   Traps traps_;
   NoteParser notes_;
   std::deque<std::string> typeAhead_;
+  // A key read and not yet acted on: the program reads again once it is.
+  bool keyInHand_ = false;
   int64_t clockAdjustSeconds_ = 0;
   uint64_t presented_ = 0;
   bool presentedCursor_ = false;
