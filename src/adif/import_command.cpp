@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "frame/record_file.h"
 #include "frame/record_reader.h"
 #include "frame/records.h"
+#include "frame/write_intent.h"
 
 namespace qsopad::adif {
 
@@ -88,38 +90,48 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
   return {};
 }
 
-
-std::string readInput(const std::string& file, std::istream& in) {
-  if (file == "-") {
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ImportError("cannot read standard input");
-    return text;
-  }
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw ImportError("cannot read " + file + ": " + std::strerror(errno));
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw ImportError(file + " is a directory");
-  }
-  std::string text;
-  if (S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw ImportError("cannot read " + file + ": " + std::strerror(err));
+// The ADI text as the reader takes it: a file, standard input, or (for the
+// tests) a stream standing for it. Only a piece at a time is held.
+class Input {
+ public:
+  Input(const std::string& file, std::istream& in) : name_(file == "-" ? "standard input" : file) {
+    if (file != "-") {
+      fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0) throw ImportError("cannot read " + file + ": " + std::strerror(errno));
+      owned_ = true;
+    } else if (&in == &std::cin) {
+      fd_ = STDIN_FILENO;
+    } else {
+      stream_ = &in;
     }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
+    if (fd_ >= 0) {
+      struct stat st {};
+      if (::fstat(fd_, &st) != 0) throw ImportError("cannot read " + name_ + ": " + std::strerror(errno));
+      if (S_ISDIR(st.st_mode)) throw ImportError(name_ + " is a directory");
+    }
   }
-  ::close(fd);
-  return text;
-}
+  ~Input() {
+    if (owned_) ::close(fd_);
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
 
+  AdiReader::Source source() {
+    if (fd_ >= 0) return AdiReader::fromFile(fd_);
+    return [this](char* into, size_t room) -> size_t {
+      stream_->read(into, static_cast<std::streamsize>(room));
+      if (stream_->bad()) throw AdiReadError("the stream failed");
+      return static_cast<size_t>(stream_->gcount());
+    };
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  bool owned_ = false;
+  std::istream* stream_ = nullptr;
+};
 
 // The data files as the logbook finds them, and what they hold now.
 struct DataFiles {
@@ -142,10 +154,16 @@ void locateFiles(const HostPaths& paths, DataFiles& d) {
 
 // A file's length in bytes, 0 when it is missing; only whole records can
 // be added to, so that the cut back after a failure restores it exactly.
-long long wholeRecords(const std::string& path, size_t recordLength, const std::string& name) {
+// `undoneTo` gives the length a write that did not finish left it to go
+// back to (a dry run reads as if it had gone back).
+long long wholeRecords(const std::string& path, size_t recordLength, const std::string& name,
+                       const std::vector<FileLength>& undoneTo) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return 0;
   if (!S_ISREG(st.st_mode)) throw ImportError(path + " is not a file");
+  const std::string base = path.substr(path.rfind('/') + 1);
+  for (const FileLength& f : undoneTo)
+    if (f.name == base && f.length < st.st_size) st.st_size = static_cast<off_t>(f.length);
   if (st.st_size % static_cast<off_t>(recordLength) != 0)
     throw ImportError(name + " (" + path + ") is " + std::to_string(st.st_size) + " bytes, not a whole number of " +
                       std::to_string(recordLength) + "-byte records: not added to");
@@ -154,16 +172,17 @@ long long wholeRecords(const std::string& path, size_t recordLength, const std::
 
 // The profile, the counts and the contacts already stored (deleted entries
 // are no longer in the log and do not count as duplicates).
-void readStored(const HostPaths& paths, DataFiles& d, std::unordered_set<std::string>& keys) {
+void readStored(const HostPaths& paths, DataFiles& d, std::unordered_set<std::string>& keys,
+                const std::vector<FileLength>& undoneTo) {
   const std::string dataSetPath = paths.hostFile(d.dataPath + "DataSet.dat");
   if (exists(dataSetPath)) {
     RecordFile dataSet(sizeof(StationRecord));
     dataSet.open(dataSetPath, true);
     dataSet.read(1, d.station);
   }
-  d.scrDatBytes = wholeRecords(d.scrDatPath, sizeof(OperatingRecord), "ScrDat.dat");
+  d.scrDatBytes = wholeRecords(d.scrDatPath, sizeof(OperatingRecord), "ScrDat.dat", undoneTo);
   d.setUps = static_cast<int>(d.scrDatBytes / static_cast<long long>(sizeof(OperatingRecord)));
-  d.logaBytes = wholeRecords(d.logaPath, sizeof(LogRecord), "Loga.dat");
+  d.logaBytes = wholeRecords(d.logaPath, sizeof(LogRecord), "Loga.dat", undoneTo);
   d.contacts = static_cast<int>(d.logaBytes / static_cast<long long>(sizeof(LogRecord)));
   if (d.contacts == 0) return;
   RecordFile loga(sizeof(LogRecord));
@@ -183,12 +202,29 @@ struct Plan {
   std::vector<std::string> notes;
 };
 
+[[noreturn]] void pastTheLimit(const DataFiles& d, const Plan& p, bool contacts, bool fileEnds) {
+  const std::string more = fileEnds ? " " : " at least ";
+  if (contacts) {
+    const long long total = d.contacts + static_cast<long long>(p.contacts.size());
+    throw ImportError("Loga.dat holds " + std::to_string(d.contacts) + " contacts and the file has" + more +
+                      std::to_string(p.contacts.size()) + " more to import: " + std::to_string(total) +
+                      " would pass the " + std::to_string(kMaxRecords) +
+                      " that the log numbers hold; nothing imported");
+  }
+  const long long total = d.setUps + static_cast<long long>(p.setUps.size());
+  throw ImportError("ScrDat.dat holds " + std::to_string(d.setUps) + " set-ups and the import needs" + more +
+                    std::to_string(p.setUps.size()) + " more: " + std::to_string(total) + " would pass the " +
+                    std::to_string(kMaxRecords) + " that the set-up numbers hold; nothing imported");
+}
+
 // Every record of the file, in file order: the contacts to append and the
 // set-ups they name, numbered after those stored; a run of contacts with
-// the same set-up shares one.
-Plan plan(std::string_view text, const DataFiles& d, std::unordered_set<std::string>& keys) {
+// the same set-up shares one. The file is read as a stream and refused the
+// moment either file would pass the limit, so what is held never passes
+// what the two files can take.
+Plan plan(AdiReader& reader, const DataFiles& d, std::unordered_set<std::string>& keys) {
   Plan p;
-  AdiReader reader(text);
+  p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
   AdiRecord record;
   std::vector<std::string> notes;
   while (reader.next(record)) {
@@ -204,24 +240,14 @@ Plan plan(std::string_view text, const DataFiles& d, std::unordered_set<std::str
     if (!c) continue;
     if (p.setUps.empty() || std::memcmp(&p.setUps.back(), &c->setup, sizeof(OperatingRecord)) != 0)
       p.setUps.push_back(c->setup);
-    c->contact.OperatingRecordNumber.set(d.setUps + static_cast<int>(p.setUps.size()));
+    c->contact.OperatingRecordNumber.set(
+        std::min(d.setUps + static_cast<int>(std::min(p.setUps.size(), size_t{kMaxRecords})), kMaxRecords));
     p.contacts.push_back(c->contact);
+    const bool contactsPast = d.contacts + static_cast<long long>(p.contacts.size()) > kMaxRecords;
+    const bool setUpsPast = d.setUps + static_cast<long long>(p.setUps.size()) > kMaxRecords;
+    if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, !reader.next(record));
   }
   return p;
-}
-
-void checkLimits(const DataFiles& d, const Plan& p) {
-  const long long contacts = d.contacts + static_cast<long long>(p.contacts.size());
-  if (contacts > kMaxRecords)
-    throw ImportError("Loga.dat holds " + std::to_string(d.contacts) + " contacts and the file has " +
-                      std::to_string(p.contacts.size()) + " more to import: " + std::to_string(contacts) +
-                      " would pass the " + std::to_string(kMaxRecords) +
-                      " that the log numbers hold; nothing imported");
-  const long long setUps = d.setUps + static_cast<long long>(p.setUps.size());
-  if (setUps > kMaxRecords)
-    throw ImportError("ScrDat.dat holds " + std::to_string(d.setUps) + " set-ups and the import needs " +
-                      std::to_string(p.setUps.size()) + " more: " + std::to_string(setUps) + " would pass the " +
-                      std::to_string(kMaxRecords) + " that the set-up numbers hold; nothing imported");
 }
 
 template <class R>
@@ -265,7 +291,7 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
   try {
     struct stat dir {};
     if (::stat(o.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ImportError(o.dir + " is not a directory");
-    const std::string text = readInput(o.file, in);
+    Input input(o.file, in);
     const HostPaths paths(o.dir);
     DataFiles d;
     locateFiles(paths, d);
@@ -274,13 +300,26 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     DataLock lock;
     if (const std::string problem = lock.lock(d.dir); !problem.empty())
       throw ImportError(problem + ": nothing imported");
+    // A write that did not finish (a kill, a power cut) is undone first;
+    // a dry run, which writes nothing, reads as if it were.
+    std::vector<FileLength> undoneTo;
+    if (o.dryRun) {
+      if (auto pending = pendingIntent(d.dir)) {
+        undoneTo = *pending;
+        err << "qsopad import-adif: an earlier write that did not finish is read as undone (the next command that "
+               "writes undoes it)\n";
+      }
+    } else if (const RollBack back = rollBackUnfinished(d.dir); back.found) {
+      err << "qsopad import-adif: " << back.summary() << "\n";
+    }
     std::unordered_set<std::string> keys;
-    readStored(paths, d, keys);
-    const Plan p = plan(text, d, keys);
-    checkLimits(d, p);
+    readStored(paths, d, keys, undoneTo);
+    AdiReader reader(input.source());
+    const Plan p = plan(reader, d, keys);
+    int signal = 0;
     if (!o.dryRun && !p.contacts.empty()) {
       try {
-        appendAllOrNothing(
+        signal = appendAllOrNothing(
             {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)}, {d.logaPath, d.logaBytes, bytesOf(p.contacts)}});
       } catch (const AppendFailed& e) {
         throw ImportError(std::string(e.what()) + (e.undone
@@ -289,7 +328,14 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       }
     }
     report(o, d, p, err);
+    // Once the write had begun it was finished; the signal that asked to
+    // end meanwhile ends the import now, with the status of one stored.
+    if (signal != 0)
+      err << "qsopad import-adif: SIG" << sigabbrev_np(signal) << " came while the files were written: the import was "
+          << "finished and is stored\n";
     return 0;
+  } catch (const AdiReadError& e) {
+    err << "qsopad import-adif: cannot read " << name << ": " << e.what() << "; nothing imported\n";
   } catch (const AdiSyntaxError& e) {
     err << "qsopad import-adif: " << name << ", line " << e.line << ", column " << e.column << ": " << e.what()
         << ": not an ADI file that can be read; nothing imported\n";
