@@ -110,11 +110,12 @@ size_t AdiReader::findTag(size_t from) {
   for (;;) {
     if (!slide_ && from - keep_ > kLongest)
       fail("a record running on for more than " + std::to_string(kLongest) + " bytes without <EOR>", keep_);
-    if (!tagSeen_ && from > kLongest) fail("no ADI tag in the first " + std::to_string(kLongest) + " bytes", from);
+    if (!tagSeen_ && from >= kLongest && have(from))
+      fail("no ADI tag in the first " + std::to_string(kLongest) + " bytes", kLongest);
     if (slide_) keep_ = from;
     if (!have(from)) return kNone;
     const char* p = data_ + (from - base_);
-    const size_t n = end() - from;
+    const size_t n = tagSeen_ ? end() - from : std::min(end(), kLongest) - from;
     const void* lt = std::memchr(p, '<', n);
     const size_t upTo = lt ? static_cast<size_t>(static_cast<const char*>(lt) - p) : n;
     if (const void* nul = std::memchr(p, '\0', upTo))
@@ -171,8 +172,8 @@ std::string AdiReader::parseTag(size_t at, Tag& tag) {
 
 AdiReader::Value AdiReader::valueThere(const Tag& tag) {
   if (tag.length == 0) return Value::There;
-  if (tag.length > kNone - tag.end) return atEnd_ ? Value::PastTheEnd : Value::TooLong;
-  const size_t last = tag.end + tag.length - 1;
+  const bool beyondAny = tag.length > kNone - tag.end;
+  const size_t last = beyondAny ? kNone : tag.end + tag.length - 1;
   if (slide_) {  // a header's value is passed over, not kept
     while (last >= end() && !atEnd_) {
       keep_ = end();
@@ -181,6 +182,7 @@ AdiReader::Value AdiReader::valueThere(const Tag& tag) {
     return last < end() ? Value::There : Value::PastTheEnd;
   }
   if (last - keep_ < kLongest) return have(last) ? Value::There : Value::PastTheEnd;
+  // Read no further than a record may reach: whether the end comes first.
   have(keep_ + kLongest);
   return atEnd_ && last >= end() ? Value::PastTheEnd : Value::TooLong;
 }
