@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -135,14 +136,18 @@ std::string HostPrinter::file() const {
   return destination_.empty() ? baseDir_ + "/LPT1.PRN" : destination_;
 }
 
-void HostPrinter::printLine(const std::string& line) {
+void HostPrinter::printLine(const std::string& line) { printText(line + "\r\n"); }
+
+void HostPrinter::printText(std::string_view lines) {
   if (!file_) open();
-  const std::string text = (command_.empty() ? line : cp437::toUtf8(line)) + "\r\n";
+  // The line ends are ASCII, and stay as they are in UTF-8.
+  const std::string converted = command_.empty() ? std::string() : cp437::toUtf8(std::string(lines));
+  const std::string_view text = command_.empty() ? lines : std::string_view(converted);
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
     failed_ = true;
     throw PrinterError("PRINTER ERROR: " + path_ + ": " + std::strerror(errno));
   }
-  ++lines_;
+  lines_ += std::count(lines.begin(), lines.end(), '\n');
 }
 
 void HostPrinter::close() {

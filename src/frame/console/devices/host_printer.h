@@ -18,6 +18,7 @@ class HostPrinter : public PrinterPort {
 
   void open() override;
   void printLine(const std::string& line) override;
+  void printText(std::string_view lines) override;
   // A file is flushed to the disk; a spooled listing is handed to the
   // command, unless nothing was printed or a line could not be written.
   // The command is started, not waited for: see busy().
