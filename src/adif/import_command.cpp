@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "adif/data_directory.h"
 #include "adif/import_append.h"
@@ -170,10 +170,47 @@ long long wholeRecords(const std::string& path, size_t recordLength, const std::
   return st.st_size;
 }
 
-// The profile, the counts and the contacts already stored (deleted entries
-// are no longer in the log and do not count as duplicates).
-void readStored(const HostPaths& paths, DataFiles& d, std::unordered_set<std::string>& keys,
-                const std::vector<FileLength>& undoneTo) {
+// What makes contacts the same (duplicateKey), for the log and the file so
+// far: a table of hashes, each with the contact it came from, where a hash
+// that matches is compared in full against that contact's key. Eight bytes
+// a contact, whatever the keys' length.
+class SeenContacts {
+ public:
+  // `from` names a contact for `keyOf`; `most` is how many can come.
+  SeenContacts(size_t most, std::function<std::string(uint32_t from)> keyOf) : keyOf_(std::move(keyOf)) {
+    size_t slots = 1024;
+    while (slots < 2 * most) slots *= 2;
+    slots_.resize(slots);
+  }
+  // False when a contact with the same key is there already.
+  bool add(const std::string& key, uint32_t from) {
+    const uint64_t hash = std::hash<std::string_view>{}(key);
+    const uint32_t tag = static_cast<uint32_t>(hash >> 32) | 1;  // 0 marks a free slot
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.tag == 0) {
+        s = {tag, from};
+        return true;
+      }
+      if (s.tag == tag && keyOf_(s.from) == key) return false;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint32_t tag = 0, from = 0;
+  };
+  std::function<std::string(uint32_t)> keyOf_;
+  std::vector<Slot> slots_;
+};
+
+// In SeenContacts: a contact of the file (its place among those to
+// append) rather than a log number.
+constexpr uint32_t kOfTheFile = 0x80000000u;
+
+// The profile and the counts of the files.
+void readStored(const HostPaths& paths, DataFiles& d, const std::vector<FileLength>& undoneTo) {
   const std::string dataSetPath = paths.hostFile(d.dataPath + "DataSet.dat");
   if (exists(dataSetPath)) {
     RecordFile dataSet(sizeof(StationRecord));
@@ -184,15 +221,6 @@ void readStored(const HostPaths& paths, DataFiles& d, std::unordered_set<std::st
   d.setUps = static_cast<int>(d.scrDatBytes / static_cast<long long>(sizeof(OperatingRecord)));
   d.logaBytes = wholeRecords(d.logaPath, sizeof(LogRecord), "Loga.dat", undoneTo);
   d.contacts = static_cast<int>(d.logaBytes / static_cast<long long>(sizeof(LogRecord)));
-  if (d.contacts == 0) return;
-  RecordFile loga(sizeof(LogRecord));
-  loga.open(d.logaPath, true);
-  RecordReader<LogRecord> reader(loga);
-  keys.reserve(static_cast<size_t>(d.contacts) * 2);
-  for (int n = 1; n <= d.contacts; ++n) {
-    const LogRecord& r = reader.at(n);
-    if (!r.deleted()) keys.insert(duplicateKey(r));
-  }
 }
 
 struct Plan {
@@ -222,15 +250,14 @@ struct Plan {
 // the same set-up shares one. The file is read as a stream and refused the
 // moment either file would pass the limit, so what is held never passes
 // what the two files can take.
-Plan plan(AdiReader& reader, const DataFiles& d, std::unordered_set<std::string>& keys) {
-  Plan p;
+void plan(AdiReader& reader, const DataFiles& d, SeenContacts& seen, Plan& p) {
   p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
   AdiRecord record;
   std::vector<std::string> notes;
   while (reader.next(record)) {
     notes.clear();
     std::optional<ImportedContact> c = importRecord(record, d.station, notes);
-    if (c && !keys.insert(duplicateKey(c->contact)).second) {
+    if (c && !seen.add(duplicateKey(c->contact), kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
       ++p.duplicates;
       continue;
     }
@@ -247,7 +274,6 @@ Plan plan(AdiReader& reader, const DataFiles& d, std::unordered_set<std::string>
     const bool setUpsPast = d.setUps + static_cast<long long>(p.setUps.size()) > kMaxRecords;
     if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, !reader.next(record));
   }
-  return p;
 }
 
 template <class R>
@@ -312,10 +338,24 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     } else if (const RollBack back = rollBackUnfinished(d.dir); back.found) {
       err << "qsopad import-adif: " << back.summary() << "\n";
     }
-    std::unordered_set<std::string> keys;
-    readStored(paths, d, keys, undoneTo);
+    readStored(paths, d, undoneTo);
+    // The contacts already stored (deleted entries are no longer in the
+    // log and do not count as duplicates), read again where a hash matches.
+    RecordFile logFile(sizeof(LogRecord));
+    std::optional<RecordReader<LogRecord>> stored;
+    if (d.contacts > 0) {
+      logFile.open(d.logaPath, true);
+      stored.emplace(logFile);
+    }
+    Plan p;
+    SeenContacts seen(static_cast<size_t>(d.contacts) + kMaxRecords + 1, [&](uint32_t from) {
+      return from & kOfTheFile ? duplicateKey(p.contacts[from & ~kOfTheFile])
+                               : duplicateKey(stored->at(static_cast<int>(from)));
+    });
+    for (int n = 1; n <= d.contacts; ++n)
+      if (const LogRecord& r = stored->at(n); !r.deleted()) seen.add(duplicateKey(r), static_cast<uint32_t>(n));
     AdiReader reader(input.source());
-    const Plan p = plan(reader, d, keys);
+    plan(reader, d, seen, p);
     int signal = 0;
     if (!o.dryRun && !p.contacts.empty()) {
       try {

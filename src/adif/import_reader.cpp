@@ -129,7 +129,41 @@ size_t AdiReader::findTag(size_t from) {
   }
 }
 
+// The common tag, <NAME>, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, read in
+// place where it is all in the buffer; false for anything else, which
+// parseTag reads byte by byte and names the fault of.
+bool AdiReader::plainTag(size_t at, Tag& tag) const {
+  const char* const from = data_ + (at - base_);
+  const char* const last = from + std::min<size_t>(end() - at, 128);
+  const char* p = from + 1;
+  while (p < last && nameChar(*p)) ++p;
+  if (p == from + 1 || p == last) return false;
+  tag.name = std::string_view(from + 1, static_cast<size_t>(p - from - 1));
+  if (*p == '>') {
+    tag.hasLength = false;
+    tag.end = at + static_cast<size_t>(p - from) + 1;
+    return true;
+  }
+  if (*p != ':') return false;
+  const char* const digits = ++p;
+  size_t length = 0;
+  while (p < last && *p >= '0' && *p <= '9' && p - digits < 18) length = length * 10 + static_cast<size_t>(*p++ - '0');
+  if (p == digits || p == last) return false;
+  tag.lengthText = std::string_view(digits, static_cast<size_t>(p - digits));
+  if (*p == ':') {
+    const char* const type = ++p;
+    while (p < last && nameChar(*p)) ++p;
+    if (p == type || p == last) return false;
+  }
+  if (*p != '>') return false;
+  tag.hasLength = true;
+  tag.length = length;
+  tag.end = at + static_cast<size_t>(p - from) + 1;
+  return true;
+}
+
 std::string AdiReader::parseTag(size_t at, Tag& tag) {
+  if (plainTag(at, tag)) return {};
   size_t q = at + 1;
   while (have(q) && nameChar(byteAt(q))) ++q;
   tag.name = span(at + 1, q - at - 1);

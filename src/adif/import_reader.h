@@ -85,6 +85,7 @@ class AdiReader {
   // The tag that begins at `at` (a '<'); an empty text when it is one,
   // otherwise what is wrong with it.
   std::string parseTag(size_t at, Tag& tag);
+  bool plainTag(size_t at, Tag& tag) const;
   void skipHeader();
   // Whether the value of `tag` is all there (read up to its end).
   enum class Value { There, PastTheEnd, TooLong };

@@ -94,7 +94,7 @@ void HostPrinter::open() {
   // A command nobody waited for keeps the listing it has.
   if (pid_ > 0) leave(false);
   command_.clear();
-  lines_ = 0;
+  printed_ = 0;
   failed_ = false;
   if (!destination_.empty() && destination_[0] == '|') {
     command_ = destination_.substr(1);
@@ -147,7 +147,7 @@ void HostPrinter::printText(std::string_view lines) {
     failed_ = true;
     throw PrinterError("PRINTER ERROR: " + path_ + ": " + std::strerror(errno));
   }
-  lines_ += std::count(lines.begin(), lines.end(), '\n');
+  printed_ += static_cast<long>(lines.size());
 }
 
 void HostPrinter::close() {
@@ -168,7 +168,7 @@ void HostPrinter::close() {
   }
   // A spool that is incomplete or empty is not handed on: nothing, or only
   // part of the listing, would be printed.
-  if (!ok || failed_ || lines_ == 0) {
+  if (!ok || failed_ || printed_ == 0) {
     unlink(path_.c_str());
     if (!ok && !failed_) throw PrinterError("PRINTER SPOOL FILE " + path_ + ": " + std::strerror(err));
     return;

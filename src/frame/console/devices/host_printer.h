@@ -38,7 +38,7 @@ class HostPrinter : public PrinterPort {
   std::string path_;     // the file the lines go to
   std::string command_;  // empty for a file destination
   FILE* file_ = nullptr;
-  long lines_ = 0;       // lines of this listing
+  long printed_ = 0;     // bytes of this listing
   bool failed_ = false;  // a line of this listing could not be written
 
   // The command at work on the last listing, until it ends or is left.
