@@ -46,14 +46,10 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
       return {};
     };
     std::string problem;
-    if (a == "-h" || a == "--help")
-      help = true;
-    else if (a == "-o" || a == "--output" || a.rfind("--output=", 0) == 0)
-      problem = value(o.output, "--output");
-    else if (a == "--dir" || a.rfind("--dir=", 0) == 0)
-      problem = value(o.dir, "--dir");
-    else
-      problem = "unknown argument '" + a + "'";
+    if (a == "-h" || a == "--help") help = true;
+    else if (a == "-o" || a == "--output" || a.rfind("--output=", 0) == 0) problem = value(o.output, "--output");
+    else if (a == "--dir" || a.rfind("--dir=", 0) == 0) problem = value(o.dir, "--dir");
+    else problem = "unknown argument '" + a + "'";
     if (!problem.empty()) return problem;
   }
   if (o.output == "-") o.output.clear();
@@ -70,15 +66,16 @@ std::string utcTimestamp() {
   return text;
 }
 
+
 // The names of the data files, which the program matches whatever their case.
 constexpr const char* kDataFileNames[] = {"DEFALT.DRV", "DataSet.dat", "ScrDat.dat", "Loga.dat"};
 
 bool sameName(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
 
 bool sameDirectory(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 // Where writing `path` would put the bytes: a symbolic link is followed to
@@ -213,10 +210,8 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     LogFiles files{HostPaths(o.dir)};
     for (const std::string& notice : files.notices()) err << "qsopad export-adif: " << notice << "\n";
     std::optional<Output> sink;
-    if (o.output.empty())
-      sink.emplace(out);
-    else
-      sink.emplace(o.output, files);
+    if (o.output.empty()) sink.emplace(out);
+    else sink.emplace(o.output, files);
 
     ExportSummary summary;
     AdiWriter writer(files.station(), summary);

@@ -63,8 +63,8 @@ void driveQuestion(Program& p, const std::string& notice) {
     const std::string path = upper(p.con.lineInput("ENTER PATH TO DIRECTORY. "));
     // DEFALT.DRV keeps the path up to its first blank, in 32 characters.
     if (path.find(' ') != std::string::npos || drive.size() + path.size() > kMaxDataPath) {
-      problem =
-          "THE PATH MUST HOLD NO BLANK AND AT MOST " + std::to_string(kMaxDataPath - drive.size()) + " CHARACTERS.";
+      problem = "THE PATH MUST HOLD NO BLANK AND AT MOST " + std::to_string(kMaxDataPath - drive.size()) +
+                " CHARACTERS.";
       continue;
     }
     p.at(l.confirmRow, 15, "IS -> " + drive + path + " <- CORRECT ?");

@@ -27,7 +27,8 @@ char askChoice(Program& p) {
 void noticePanel(Program& p) {
   p.con.window(21, 25);
   p.colors(0, 3);
-  if (p.colorOn()) p.con.blankRows(6);
+  if (p.colorOn())
+    p.con.blankRows(6);
   p.con.cls();
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
 
 #include "frame/console/keys.h"
@@ -12,30 +12,16 @@
 
 namespace qsopad {
 
-Console::Console(Device& device) : device_(device), traps_([this] { return device_.monotonicMs(); }) {}
+Console::Console(Device& device)
+    : device_(device), traps_([this] { return device_.monotonicMs(); }) {}
 
 // ---- screen -------------------------------------------------------------
 
-void Console::window(int top, int bottom) {
-  screen_.window(top, bottom);
-  step();
-}
-void Console::cls() {
-  screen_.cls();
-  step();
-}
-void Console::locate(int row, int col) {
-  screen_.locate(row, col);
-  step();
-}
-void Console::color(int fg, int bg) {
-  screen_.color(fg, bg);
-  step();
-}
-void Console::print(std::string_view text) {
-  screen_.print(text);
-  step();
-}
+void Console::window(int top, int bottom) { screen_.window(top, bottom); step(); }
+void Console::cls() { screen_.cls(); step(); }
+void Console::locate(int row, int col) { screen_.locate(row, col); step(); }
+void Console::color(int fg, int bg) { screen_.color(fg, bg); step(); }
+void Console::print(std::string_view text) { screen_.print(text); step(); }
 
 void Console::printLine(std::string_view text) {
   screen_.print(text);
@@ -57,7 +43,9 @@ void Console::blankRows(int n) {
   step();
 }
 
-std::string Console::numberText(long n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " "; }
+std::string Console::numberText(long n) {
+  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+}
 
 void Console::printNumber(long n) { print(numberText(n)); }
 
@@ -257,18 +245,9 @@ void Console::printerOpen() {
   device_.printer().open();
   step();
 }
-void Console::printerLine(const std::string& line) {
-  device_.printer().printLine(line);
-  step();
-}
-void Console::printerText(std::string_view lines) {
-  device_.printer().printText(lines);
-  step();
-}
-void Console::printerClose() {
-  device_.printer().close();
-  step();
-}
+void Console::printerLine(const std::string& line) { device_.printer().printLine(line); step(); }
+void Console::printerText(std::string_view lines) { device_.printer().printText(lines); step(); }
+void Console::printerClose() { device_.printer().close(); step(); }
 
 bool Console::breakWhileWaiting(int64_t ms) {
   const std::string ctrlC(1, keys::kCtrlC);
@@ -352,7 +331,8 @@ std::string Console::time() {
 }
 
 bool Console::setClock(const WallTime& t) {
-  if (!validDate(t) || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59)
+  if (!validDate(t) || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+      t.second > 59)
     return false;
   clockAdjustSeconds_ = secondsOf(t) - secondsOf(device_.localTime());
   step();

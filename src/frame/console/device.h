@@ -27,7 +27,7 @@ class PrinterError : public std::runtime_error {
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  virtual void open() = 0;                              // throws PrinterError
+  virtual void open() = 0;                            // throws PrinterError
   virtual void printLine(const std::string& line) = 0;  // throws PrinterError
   // Whole lines, each ended by CR LF, in one go; throws PrinterError.
   virtual void printText(std::string_view lines) {
@@ -37,7 +37,7 @@ class PrinterPort {
       at = end + 2;
     }
   }
-  virtual void close() = 0;  // throws PrinterError
+  virtual void close() = 0;                           // throws PrinterError
 
   // The host file the lines go to; "" when they go to a command.
   virtual std::string file() const { return {}; }
