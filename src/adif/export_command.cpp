@@ -25,7 +25,8 @@ const char* kUsage =
     "Writes the log as an ADIF 3.1.7 file (ADI) on standard output, or in FILE,\n"
     "and tells on standard error what was exported. DEFALT.DRV in the current\n"
     "directory, or in DIR, names the data directory, as for the logbook itself.\n"
-    "The data files are only read.\n";
+    "The data files are only read, but for undoing an import that a kill or a\n"
+    "power cut left unfinished; an import writing them is waited for.\n";
 
 struct Options {
   std::string output;  // empty: standard output
