@@ -38,7 +38,8 @@ struct Held {
 // An import holds Loga.dat's lock while it writes: the lengths are taken
 // after it has finished. One that did not finish left its record of
 // lengths; undone here when nothing holds the directory, and otherwise (the
-// logbook or an import has it, and will undo it) read as undone. Returns
+// logbook or an import has it, and will undo it, or it cannot be written)
+// read as undone. Returns
 // the lengths to read to.
 std::vector<FileLength> LogFiles::settleUnfinishedWrite(const std::string& logaPath) {
   const Held loga{::open(logaPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
@@ -48,12 +49,17 @@ std::vector<FileLength> LogFiles::settleUnfinishedWrite(const std::string& logaP
   if (!pending) return {};
   DataLock lock;
   if (lock.lock(dataDir_).empty()) {
-    notices_.push_back(rollBackUnfinished(dataDir_).summary());
-    return {};
+    try {
+      notices_.push_back(rollBackUnfinished(dataDir_).summary());
+      return {};
+    } catch (const FileError&) {
+      // A directory that cannot be written (a backup on read-only media):
+      // read as if undone, as below.
+    }
   }
   notices_.push_back(
-      "an earlier write that did not finish is left out (the logbook or the import that holds the "
-      "data directory undoes it)");
+      "an earlier write that did not finish is left out (the next command that can write the data directory "
+      "undoes it)");
   return *pending;
 }
 
