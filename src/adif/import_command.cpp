@@ -264,8 +264,11 @@ void plan(AdiReader& reader, const DataFiles& d, SeenContacts& seen, Plan& p) {
       continue;
     }
     if (!c) ++p.invalid;
-    const std::string at = "record " + std::to_string(record.number) + " (line " + std::to_string(record.line) + "): ";
-    for (const std::string& n : notes) p.notes.push_back(at + n);
+    if (!notes.empty()) {
+      const std::string at =
+          "record " + std::to_string(record.number) + " (line " + std::to_string(record.line) + "): ";
+      for (const std::string& n : notes) p.notes.push_back(at + n);
+    }
     if (!c) continue;
     if (p.setUps.empty() || std::memcmp(&p.setUps.back(), &c->setup, sizeof(OperatingRecord)) != 0)
       p.setUps.push_back(c->setup);
