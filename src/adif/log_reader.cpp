@@ -36,14 +36,14 @@ struct Held {
 }  // namespace
 
 // An import holds Loga.dat's lock while it writes: the lengths are taken
-// after it has finished. One that did not finish left its record of
+// after it has finished, under a lock of the export's own (on `loga`, held
+// until they are taken), so that none begins meanwhile. One that did not finish left its record of
 // lengths; undone here when nothing holds the directory, and otherwise (the
 // logbook or an import has it, and will undo it, or it cannot be written)
 // read as undone. Returns
 // the lengths to read to.
-std::vector<FileLength> LogFiles::settleUnfinishedWrite(const std::string& logaPath) {
-  const Held loga{::open(logaPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-  if (loga.fd >= 0 && !lockFileWithin(loga.fd, false, 10000))
+std::vector<FileLength> LogFiles::settleUnfinishedWrite(const std::string& logaPath, int loga) {
+  if (loga >= 0 && !lockFileWithin(loga, false, 10000))
     throw ExportError("an import is writing " + logaPath + " and has not finished in 10 seconds: try again");
   std::optional<std::vector<FileLength>> pending = pendingIntent(dataDir_);
   if (!pending) return {};
@@ -74,7 +74,8 @@ LogFiles::LogFiles(const HostPaths& paths) : baseDir_(paths.baseDir()) {
     };
 
     const std::string logaPath = paths.hostFile(dataPath_ + "Loga.dat");
-    const std::vector<FileLength> undoneTo = settleUnfinishedWrite(logaPath);
+    const Held lengthsLock{::open(logaPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    const std::vector<FileLength> undoneTo = settleUnfinishedWrite(logaPath, lengthsLock.fd);
 
     const std::string dataSetPath = paths.hostFile(dataPath_ + "DataSet.dat");
     if (!exists(dataSetPath)) throw ExportError(missing("DataSet.dat"));

@@ -62,7 +62,7 @@ class LogFiles {
     ino_t ino;
   };
   void remember(const RecordRuns& file);
-  std::vector<FileLength> settleUnfinishedWrite(const std::string& logaPath);
+  std::vector<FileLength> settleUnfinishedWrite(const std::string& logaPath, int loga);
 
   std::string dataPath_, dataDir_, baseDir_;
   StationRecord station_{};
