@@ -68,11 +68,37 @@ double readLikeCat(const std::vector<std::string>& files, const std::string& out
   std::vector<char> buf(128 * 1024);
   for (const std::string& f : files) {
     const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
-    for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;) (void)!::write(o, buf.data(), static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;)
+      (void)!::write(o, buf.data(), static_cast<size_t>(n));
     ::close(fd);
   }
   ::close(o);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double readWriteAndSync(const std::string& input, const std::vector<Output>& outputs) {
+  const auto t0 = std::chrono::steady_clock::now();
+  if (!input.empty()) {
+    std::vector<char> buf(128 * 1024);
+    const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    while (::read(fd, buf.data(), buf.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  for (const Output& o : outputs) {
+    ::unlink(o.path.c_str());
+    const int fd = ::open(o.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    (void)!::write(fd, o.bytes->data(), o.bytes->size());
+    (void)!::fdatasync(fd);
+    ::close(fd);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 double median(std::vector<double> v) {
@@ -81,15 +107,15 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void report(benchmark::State& state, const std::string& figure, double value, const std::string& baseline,
-            double base, const std::string& unit, const std::string& goal) {
+void report(benchmark::State& state, const std::string& figure, double value, const std::string& baseline, double base,
+            const std::string& unit, const std::string& goal) {
   state.counters[figure] = value;
   state.counters[baseline] = base;
   const double ratio = base > 0 ? value / base : 0;
   state.counters["ratio"] = ratio;
   char label[200];
-  std::snprintf(label, sizeof label, "%s %.4g %s, %s %.4g %s: %.2fx; goal %s", figure.c_str(), value,
-                unit.c_str(), baseline.c_str(), base, unit.c_str(), ratio, goal.c_str());
+  std::snprintf(label, sizeof label, "%s %.4g %s, %s %.4g %s: %.2fx; goal %s", figure.c_str(), value, unit.c_str(),
+                baseline.c_str(), base, unit.c_str(), ratio, goal.c_str());
   state.SetLabel(label);
 }
 

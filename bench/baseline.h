@@ -30,12 +30,24 @@ int launch(int argc, char** argv);
 
 double readLikeCat(const std::vector<std::string>& files, const std::string& out);
 
+// The floor of a program that reads `input` (when not empty) in 128 KiB
+// pieces and writes each output's bytes to its file (made anew) with one
+// write and one fdatasync. Returns the seconds taken.
+struct Output {
+  std::string path;
+  const std::string* bytes;
+};
+double readWriteAndSync(const std::string& input, const std::vector<Output>& outputs);
+
+// The CPU this thread has used, in seconds.
+double threadCpuSeconds();
+
 double median(std::vector<double> v);
 
 // Puts `figure` beside `baseline`, with their ratio, on the benchmark's
 // line and in its counters, followed by the goal; `unit` names the
 // figures' unit (ms, %, bytes/s).
-void report(benchmark::State& state, const std::string& figure, double value, const std::string& baseline,
-            double base, const std::string& unit, const std::string& goal);
+void report(benchmark::State& state, const std::string& figure, double value, const std::string& baseline, double base,
+            const std::string& unit, const std::string& goal);
 
 }  // namespace qsopad::bench

@@ -6,8 +6,9 @@
 //   call_check_vs_cat   the call check after step 1 (the scan and the
 //                       bottom window) for a call in every 100th of
 //                       32,767 contacts; `scan_ms` against `read_ms` and
-//                       `cat_ms`, `ratio_read` = scan / read, `ratio_cat`
-//                       = scan / cat.
+//                       `cat_ms`, `ratio_read` = scan / read (the ratio
+//                       that counts, also `ratio`), `ratio_cat` = scan / cat
+//                       (the exec of cat included, so for reference only).
 //   was_count_vs_cat    the F5 count for all bands (the scan alone).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "baseline.h"
 #include "cntrycal/worked_all_states.h"
 #include "cntrycal/worked_before.h"
 #include "frame/console/console.h"
@@ -137,9 +139,10 @@ void againstCat(benchmark::State& state, Scan scan) {
     scanMs += ms(t3 - t2);
   }
   const auto n = static_cast<double>(state.iterations());
-  state.counters["read_ms"] = readMs / n;
+  // The ratio that counts is the one against the same read in this
+  // process: cat as a program pays for its exec, which the scan does not.
+  bench::report(state, "scan_ms", scanMs / n, "read_ms", readMs / n, "ms", "none set (ratio_cat: exec included)");
   state.counters["cat_ms"] = catMs / n;
-  state.counters["scan_ms"] = scanMs / n;
   state.counters["ratio_read"] = scanMs / readMs;
   state.counters["ratio_cat"] = scanMs / catMs;
 }

@@ -1,26 +1,31 @@
 // The ADIF import of 30,000 records into an empty log, by the real binary,
-// against `cat` of the same file in the same iteration (both processes
-// started the same way, so the start of a process counts on both sides).
+// against the floor of its disk work in the same iteration: reading the
+// file and writing the Loga.dat and ScrDat.dat it makes, each with its
+// fdatasync. Medians.
 //
-//   import_vs_cat   import_ms: `qsopad import-adif FILE` into a data
-//                   directory with an empty log, written and synced;
-//                   cat_ms: `cat FILE > /dev/null`; ratio: import / cat.
-//                   The goal is well under a second for the import.
+//   import_vs_floor  import_ms: `qsopad import-adif FILE` into a data
+//                    directory with an empty log, written and synced;
+//                    floor_ms: the same reads and writes done bare in this
+//                    process; goal: at most 4x. dry_run_ms: --dry-run.
+//   import_memory    the peak resident size of the import of files of
+//                    1,000 to 300,000 records (the largest refused by the
+//                    32,767 limit, before it writes); goal: under 16 MB
+//                    whatever the size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "baseline.h"
 #include "frame/records.h"
-
-extern char** environ;
 
 namespace {
 
@@ -30,12 +35,33 @@ namespace fs = std::filesystem;
 constexpr int kRecords = 30000;
 
 const char* const kModes[][2] = {{"SSB", "USB"}, {"CW", ""}, {"FT8", ""}, {"MFSK", "FT4"}, {"RTTY", ""}};
-const char* const kBands[][2] = {{"20m", "14.074"}, {"40m", "7.035"}, {"", "3.573"}, {"10m", "28.074"}, {"2m", "144.174"}};
+const char* const kBands[][2] = {
+    {"20m", "14.074"}, {"40m", "7.035"}, {"", "3.573"}, {"10m", "28.074"}, {"2m", "144.174"}};
 
 std::string two(int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); }
 
 std::string field(const std::string& name, const std::string& value) {
   return "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
+}
+
+std::string recordText(int i) {
+  const auto& m = kModes[i % 5];
+  const auto& b = kBands[(i / 7) % 5];
+  return field("CALL", "K" + std::to_string(i) + "ABC") +
+         field("QSO_DATE", "2023" + std::string(i % 2 ? "06" : "11") + "15") +
+         field("TIME_ON", two(i % 24) + two(i / 24 % 60) + two(i / 1440 % 60)) + (b[0][0] ? field("BAND", b[0]) : "") +
+         field("FREQ", b[1]) + field("MODE", m[0]) + (m[1][0] ? field("SUBMODE", m[1]) : "") + field("RST_SENT", "59") +
+         field("RST_RCVD", "57") + field("NAME", "John Q Operator") + field("QTH", "Newington") + field("STATE", "CT") +
+         field("GRIDSQUARE", "FN31pr") + field("COMMENT", "Nice signal, see you again") + field("MY_NAME", "Hiram") +
+         field("MY_RIG", "IC-7300") + field("TX_PWR", "100") + field("MY_ANTENNA", "Dipole") + field("QSL_SENT", "N") +
+         field("QSL_RCVD", "N") + "<EOR>\r\n";
+}
+
+// An ADI file of `records` records of another logger.
+void writeAdi(const fs::path& file, int records) {
+  std::ofstream out(file, std::ios::binary);
+  out << "Exported by another logger\r\n<ADIF_VER:5>3.1.4 <PROGRAMID:5>OTHER <EOH>\r\n";
+  for (int i = 0; i < records; ++i) out << recordText(i);
 }
 
 // A data directory as the logbook leaves it before the first contact, and
@@ -53,23 +79,18 @@ struct Work {
     std::ofstream(dir / "LOGS" / "DataSet.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(&station), sizeof station);
     file = dir / "log.adi";
-    std::ofstream out(file, std::ios::binary);
-    out << "Exported by another logger\r\n<ADIF_VER:5>3.1.4 <PROGRAMID:5>OTHER <EOH>\r\n";
-    for (int i = 0; i < kRecords; ++i) {
-      const auto& m = kModes[i % 5];
-      const auto& b = kBands[(i / 7) % 5];
-      std::string r = field("CALL", "K" + std::to_string(i) + "ABC") + field("QSO_DATE", "2023" + std::string(i % 2 ? "06" : "11") + "15") +
-                      field("TIME_ON", two(i % 24) + two(i / 24 % 60) + two(i / 1440 % 60)) +
-                      (b[0][0] ? field("BAND", b[0]) : "") + field("FREQ", b[1]) + field("MODE", m[0]) +
-                      (m[1][0] ? field("SUBMODE", m[1]) : "") + field("RST_SENT", "59") + field("RST_RCVD", "57") +
-                      field("NAME", "John Q Operator") + field("QTH", "Newington") + field("STATE", "CT") +
-                      field("GRIDSQUARE", "FN31pr") + field("COMMENT", "Nice signal, see you again") +
-                      field("MY_NAME", "Hiram") + field("MY_RIG", "IC-7300") + field("TX_PWR", "100") +
-                      field("MY_ANTENNA", "Dipole") + field("QSL_SENT", "N") + field("QSL_RCVD", "N");
-      out << r << "<EOR>\r\n";
-    }
+    writeAdi(file, kRecords);
   }
   ~Work() { fs::remove_all(dir); }
+  void emptyLog() const {
+    fs::remove(dir / "LOGS" / "Loga.dat");
+    fs::remove(dir / "LOGS" / "ScrDat.dat");
+  }
+  std::vector<std::string> import(const fs::path& adi, bool dryRun = false) const {
+    std::vector<std::string> args = {QSOPAD_BINARY, "import-adif", adi.string(), "--dir", dir.string()};
+    if (dryRun) args.push_back("--dry-run");
+    return args;
+  }
 };
 
 const Work& work() {
@@ -77,50 +98,68 @@ const Work& work() {
   return w;
 }
 
-// Runs a program with the given arguments, its output to /dev/null, and
-// waits for it; its exit status.
-int spawn(const std::vector<std::string>& args) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-void import_vs_cat(benchmark::State& state) {
+void import_vs_floor(benchmark::State& state) {
   const Work& w = work();
-  double catMs = 0, importMs = 0;
+  // What the import writes, for the floor to write in its turn.
+  w.emptyLog();
+  if (bench::runProgram(w.import(w.file), "/dev/null").status != 0) state.SkipWithError("the import failed");
+  const std::string loga = contents(w.dir / "LOGS" / "Loga.dat"), scrDat = contents(w.dir / "LOGS" / "ScrDat.dat");
+  if (loga.size() != kRecords * sizeof(LogRecord)) state.SkipWithError("not every record was imported");
+  const fs::path floorDir = w.dir / "floor";
+  fs::create_directories(floorDir);
+  std::vector<double> floor, imports, dryRuns;
+  long peakKb = 0;
   for (auto _ : state) {
-    fs::remove(w.dir / "LOGS" / "Loga.dat");
-    fs::remove(w.dir / "LOGS" / "ScrDat.dat");
-    const auto t0 = std::chrono::steady_clock::now();
-    if (spawn({"cat", w.file.string()}) != 0) state.SkipWithError("cat failed");
-    const auto t1 = std::chrono::steady_clock::now();
-    if (spawn({QSOPAD_BINARY, "import-adif", w.file.string(), "--dir", w.dir.string()}) != 0)
-      state.SkipWithError("the import failed");
-    const auto t2 = std::chrono::steady_clock::now();
-    catMs += ms(t1 - t0);
-    importMs += ms(t2 - t1);
-    if (fs::file_size(w.dir / "LOGS" / "Loga.dat") != kRecords * sizeof(LogRecord))
-      state.SkipWithError("not every record was imported");
+    floor.push_back(bench::readWriteAndSync(
+        w.file.string(), {{(floorDir / "ScrDat.dat").string(), &scrDat}, {(floorDir / "Loga.dat").string(), &loga}}));
+    w.emptyLog();
+    const bench::Run run = bench::runProgram(w.import(w.file), "/dev/null");
+    if (run.status != 0) state.SkipWithError("the import failed");
+    imports.push_back(run.seconds);
+    peakKb = std::max(peakKb, run.peakRssKb);
+    w.emptyLog();
+    dryRuns.push_back(bench::runProgram(w.import(w.file, true), "/dev/null").seconds);
   }
-  const double n = static_cast<double>(state.iterations());
+  fs::remove_all(floorDir);
+  bench::report(state, "import_ms", bench::median(imports) * 1000, "floor_ms", bench::median(floor) * 1000, "ms",
+                "<= 4x");
+  state.counters["dry_run_ms"] = bench::median(dryRuns) * 1000;
   state.counters["file_mb"] = static_cast<double>(fs::file_size(w.file)) / 1e6;
-  state.counters["cat_ms"] = catMs / n;
-  state.counters["import_ms"] = importMs / n;
-  state.counters["ratio"] = importMs / catMs;
+  state.counters["peak_rss_kb"] = static_cast<double>(peakKb);
 }
-BENCHMARK(import_vs_cat)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(import_vs_floor)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The import's peak resident size as the file grows; the baseline is the
+// smallest file's, so the ratio shows whether memory stays flat.
+void import_memory(benchmark::State& state) {
+  const Work& w = work();
+  const int records = static_cast<int>(state.range(0));
+  const fs::path file = w.dir / ("memory-" + std::to_string(records) + ".adi");
+  writeAdi(file, records);
+  static const bool small = (writeAdi(w.dir / "memory-small.adi", 1000), true);
+  (void)small;
+  long peakKb = 0, smallestKb = 0;
+  int status = 0;
+  for (auto _ : state) {
+    w.emptyLog();
+    const bench::Run run = bench::runProgram(w.import(file), "/dev/null");
+    peakKb = std::max(peakKb, run.peakRssKb);
+    status = run.status;
+    w.emptyLog();
+    smallestKb = std::max(smallestKb, bench::runProgram(w.import(w.dir / "memory-small.adi"), "/dev/null").peakRssKb);
+  }
+  // Refused past the limit (status 1) only where the file has more.
+  if ((records > kMaxRecords) != (status == 1)) state.SkipWithError("the import did not end as it should");
+  fs::remove(file);
+  bench::report(state, "peak_rss_kb", static_cast<double>(peakKb), "peak_rss_kb_1000", static_cast<double>(smallestKb),
+                "kB", "under 16384 kB at any size");
+  state.counters["file_mb"] = static_cast<double>(records) * static_cast<double>(recordText(1).size()) / 1e6;
+}
+BENCHMARK(import_memory)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

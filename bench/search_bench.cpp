@@ -6,21 +6,24 @@
 //                    read of Loga.dat in the same iteration; `ratio` is
 //                    search time / read time (the goal is at most 2).
 //   print_listing    all 32,767 entries, each with its own set-up, printed
-//                    as the brief table (0) or the full report (1) to
-//                    /dev/null, against `cat Loga.dat ScrDat.dat >/dev/null`
-//                    run as a program in the same iteration (goal: at most
-//                    4x for the brief table); `read_ms` and
-//                    `ratio_to_read` set it against the same reads done in
-//                    this process, without the cost of exec;
+//                    as the brief table (0) or the full report (1) to a
+//                    file (written and synced, as the printer does), its
+//                    CPU (`listing_cpu_ms`) against writing the same bytes
+//                    to a file with one fsync in the same iteration
+//                    (`write_sync_ms`; goal: at most 2x for the full
+//                    report); `listing_ms` is its wall time, `read_ms` a
+//                    plain read of the files it reads;
 //                    `peak_rss_growth_kb` is how far the peak resident size
 //                    rose while printing: the listing is never held.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +154,8 @@ class CountingPrinter : public PrinterPort {
     host_.printLine(line);
     ++lines;
   }
+  // Counted from the listing afterwards: not a cost of the listing.
+  void printText(std::string_view text) override { host_.printText(text); }
   void close() override { host_.close(); }
   long lines = 0;
 
@@ -176,14 +181,16 @@ long statusKb(const char* field) {
 
 void print_listing(benchmark::State& state) {
   const bool full = state.range(0) == 1;
-  FilePrinterDevice device("/dev/null");
+  const fs::path out = fullLog().dir / "listing.prn", same = fullLog().dir / "same-bytes.prn";
+  FilePrinterDevice device(out.string());
   Bench b(device);
   long growth = 0;
-  std::vector<double> listing, cat, read;
+  double megabytes = 0;
+  std::vector<double> cpu, wall, floor, read;
   const std::vector<std::string> inputs = {(fullLog().dir / "Loga.dat").string(),
                                            (fullLog().dir / "ScrDat.dat").string()};
   for (auto _ : state) {
-    cat.push_back(bench::runProgram({"/bin/cat", inputs[0], inputs[1]}, "/dev/null").seconds);
+    fs::remove(out);
     read.push_back(bench::readLikeCat(inputs, "/dev/null"));
     // Peak resident size starts again from the present size.
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -192,15 +199,26 @@ void print_listing(benchmark::State& state) {
       device.pushText(answer);
       device.pushKey("\r");
     }
+    const double cpu0 = bench::threadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     printerRoutines(b.p);
-    listing.push_back(seconds(std::chrono::steady_clock::now() - t0));
+    wall.push_back(seconds(std::chrono::steady_clock::now() - t0));
+    cpu.push_back(bench::threadCpuSeconds() - cpu0);
     growth = std::max(growth, statusKb("VmHWM:") - before);
+    // The floor: the same bytes written to a file and synced, in this run.
+    std::string bytes(fs::file_size(out), '\0');
+    std::ifstream(out, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    megabytes = static_cast<double>(bytes.size()) / 1e6;
+    device.printer_.lines += std::count(bytes.begin(), bytes.end(), '\n');
+    floor.push_back(bench::readWriteAndSync({}, {{same.string(), &bytes}}));
   }
-  bench::report(state, "listing_ms", bench::median(listing) * 1000, "cat_ms", bench::median(cat) * 1000, "ms",
-                full ? "none set for the full report (22 lines an entry)" : "<= 4x");
+  fs::remove(out);
+  fs::remove(same);
+  bench::report(state, "listing_cpu_ms", bench::median(cpu) * 1000, "write_sync_ms", bench::median(floor) * 1000, "ms",
+                full ? "<= 2x (the full report)" : "none set (the brief table)");
+  state.counters["listing_ms"] = bench::median(wall) * 1000;
   state.counters["read_ms"] = bench::median(read) * 1000;
-  state.counters["ratio_to_read"] = bench::median(listing) / bench::median(read);
+  state.counters["listing_mb"] = megabytes;
   state.counters["lines"] = static_cast<double>(device.printer_.lines / static_cast<long>(state.iterations()));
   state.counters["peak_rss_growth_kb"] = static_cast<double>(growth);
 }

@@ -1,9 +1,13 @@
 // Storing a contact: the time from the last ENTER of a new contact (write,
 // fdatasync, close, reopen, count) to the repainted log screen, on a log of
 // 32,000 contacts, with the empty log and one bare record write measured in
-// the same run as baselines. Tunes are off. The data directory is in
+// the same run as baselines; and the whole contact from its first key
+// (`contact_us`: the set-up's sync at the band step too) against a set-up
+// and a contact written and synced by two bare calls. Tunes are off. The data directory is in
 // $QSOPAD_BENCH_DIR when set (to measure a real disk), else the temporary
 // directory.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -15,8 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
+#include "baseline.h"
 #include "frame/startup.h"
 #include "loga/logbook_fixture.h"
 
@@ -102,9 +105,14 @@ class Station {
     for (int i = 1; i < kNewContactLines; ++i) device_.pushKey(Enter);
     device_.pushWait(1);  // keeps the last ENTER out of the keyboard buffer
     device_.pushKey(Enter);
+    const auto start = Clock::now();
     giveTurn();
+    wholeContact = std::chrono::duration<double>(idleAt_ - start).count();
     return std::chrono::duration<double>(idleAt_ - device_.lastKey).count();
   }
+  // The last contact from its first key to the log screen waiting again:
+  // its set-up's write and sync at the band step, the contact's at the end.
+  double wholeContact = 0;
 
   int logCount() const { return program_->LogCount; }
 
@@ -178,23 +186,54 @@ void BM_RecordWrite(benchmark::State& state) {
   report(state, "record_write", samples);
 }
 
+// The floor of a whole contact: a set-up and a contact record written and
+// synced, each in its own file, as two bare calls.
+void BM_TwoRecordWrites(benchmark::State& state) {
+  const fs::path dir = benchDir("qsopad-bench-two-writes");
+  RecordFile setUps(sizeof(OperatingRecord)), log(sizeof(LogRecord));
+  setUps.open((dir / "ScrDat.dat").string());
+  log.open((dir / "Loga.dat").string());
+  const OperatingRecord op = setUp("BOB", "14.205", "20 ");
+  const LogRecord rec = contact("K1ABC", 1);
+  std::vector<double> samples;
+  int n = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    setUps.write(++n, op);
+    log.write(n, rec);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    samples.push_back(s);
+  }
+  setUps.close();
+  log.close();
+  fs::remove_all(dir);
+  report(state, "two_record_writes", samples);
+}
+
 void BM_StoreContact(benchmark::State& state) {
   const int contacts = static_cast<int>(state.range(0));
   Station station(contacts);
-  std::vector<double> samples;
+  std::vector<double> samples, whole;
   for (auto _ : state) {
     const double s = station.storeOne();
     state.SetIterationTime(s);
     samples.push_back(s);
+    whole.push_back(station.wholeContact);
   }
-  if (station.logCount() != contacts + static_cast<int>(samples.size())) state.SkipWithError("contacts were not stored");
+  if (station.logCount() != contacts + static_cast<int>(samples.size()))
+    state.SkipWithError("contacts were not stored");
   report(state, contacts == 0 ? "empty_log" : "log_" + std::to_string(contacts), samples);
+  // The disk cost of the whole contact, both syncs, against the bare calls.
+  const double wholeUs = median(whole) * 1e6, floorUs = gBaselines["two_record_writes"] * 1e6;
+  bench::report(state, "contact_us", wholeUs, "two_record_writes_us", floorUs, "us",
+                "none set (the whole contact, both syncs)");
 }
 
 }  // namespace
 
 BENCHMARK(BM_RecordWrite)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoRecordWrites)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreContact)->Arg(0)->Arg(32000)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace qsopad::test
-

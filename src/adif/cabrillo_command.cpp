@@ -272,6 +272,7 @@ int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std:
     struct stat dir {};
     if (::stat(dirName.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ExportError(dirName + " is not a directory");
     LogFiles files{HostPaths(dirName, drives)};
+    for (const std::string& notice : files.notices()) err << "qsopad export-cabrillo: " << notice << "\n";
     // Everything that can be told before the file is made is told first:
     // an error leaves an earlier file of that name as it was.
     if (output != "-") refuseDataFile(output, files);

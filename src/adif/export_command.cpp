@@ -28,7 +28,8 @@ const char* kUsage =
     "Writes the log as an ADIF 3.1.7 file (ADI) on standard output, or in FILE,\n"
     "and tells on standard error what was exported. DEFALT.DRV in the current\n"
     "directory, or in DIR, names the data directory, as for the logbook itself.\n"
-    "The data files are only read.\n"
+    "The data files are only read, but for undoing an import that a kill or a\n"
+    "power cut left unfinished; an import writing them is waited for.\n"
     "\n"
     "With --country each record whose call the country file resolves gets\n"
     "COUNTRY, DXCC, CQZ, ITUZ and CONT; the file is QSOPAD_CTY, else\n"
@@ -129,6 +130,7 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     struct stat dir {};
     if (::stat(o.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ExportError(o.dir + " is not a directory");
     LogFiles files{HostPaths(o.dir, settings.drives())};
+    for (const std::string& notice : files.notices()) err << "qsopad export-adif: " << notice << "\n";
     std::optional<country::CountryFile> cty;
     if (o.country) cty = countries(settings);
     std::optional<Output> sink;

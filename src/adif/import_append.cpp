@@ -7,8 +7,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "frame/record_file.h"
+#include "frame/write_intent.h"
 
 namespace qsopad::adif {
 
@@ -33,6 +36,18 @@ class Uninterrupted {
     sigaction(SIGXFSZ, &xfsz_, nullptr);
     pthread_sigmask(SIG_SETMASK, &before_, nullptr);
   }
+  // The signal that arrived while they waited, taken so that it no longer
+  // ends the program; 0 when none did.
+  int take() {
+    sigset_t waiting;
+    sigemptyset(&waiting);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&waiting, s);
+    const struct timespec now {};
+    int first = 0;
+    for (int s; (s = sigtimedwait(&waiting, nullptr, &now)) > 0;)
+      if (first == 0) first = s;
+    return first;
+  }
   Uninterrupted(const Uninterrupted&) = delete;
   Uninterrupted& operator=(const Uninterrupted&) = delete;
 
@@ -40,6 +55,9 @@ class Uninterrupted {
   sigset_t before_;
   struct sigaction xfsz_ {};
 };
+
+// Readers hold a file's lock only while they take its length.
+constexpr int kWaitForReadersMs = 10000;
 
 struct Open {
   const FileAppend* part;
@@ -64,6 +82,8 @@ void openFor(Open& o) {
     problem = why("cannot read", path, errno);
   else if (!S_ISREG(st.st_mode))
     problem = path + " is not a file";
+  else if (!lockFileWithin(fd, true, kWaitForReadersMs))
+    problem = path + " is being read by another command: try again";
   else if (static_cast<long long>(st.st_size) != o.part->lengthBefore)
     problem = path + " changed while the import read it";
   if (!problem.empty()) {
@@ -107,24 +127,52 @@ void closeAll(std::vector<Open>& files) {
     if (o.fd >= 0) ::close(o.fd), o.fd = -1;
 }
 
+// The directory of a host path, and the name in it.
+std::pair<std::string, std::string> split(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
 }  // namespace
 
-void appendAllOrNothing(const std::vector<FileAppend>& parts) {
+int appendAllOrNothing(const std::vector<FileAppend>& parts) {
   std::vector<Open> files;
   for (const FileAppend& p : parts)
     if (!p.bytes.empty()) files.push_back({&p});
+  if (files.empty()) return 0;
+  const std::string dir = split(files.front().part->path).first;
+  std::vector<FileLength> lengths;
+  for (const Open& o : files) {
+    const auto [where, name] = split(o.part->path);
+    if (where != dir) throw AppendFailed("the files to add to are not in one directory", true);
+    lengths.push_back({name, o.part->lengthBefore});
+  }
   Uninterrupted quiet;
+  std::optional<WriteIntent> intent;
   try {
     for (Open& o : files) openFor(o);
+    intent.emplace(dir, lengths);
     for (const Open& o : files) writeAll(o);
     for (const Open& o : files)
       if (::fdatasync(o.fd) != 0) throw FileError(why("cannot write to disk", o.part->path, errno));
+    intent->finish();
   } catch (const FileError& e) {
-    const std::string problems = cutBack(files);
+    std::string problems = cutBack(files);
+    // Cut back, the intent has done its work; where a file could not be
+    // cut, it stays for the next opener of the directory to try again.
+    if (problems.empty() && intent) {
+      try {
+        intent->finish();
+      } catch (const FileError& f) {
+        problems = std::string("; ") + f.what();
+      }
+    }
     closeAll(files);
     throw AppendFailed(std::string(e.what()) + problems, problems.empty());
   }
   closeAll(files);
+  return quiet.take();
 }
 
 }  // namespace qsopad::adif

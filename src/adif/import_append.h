@@ -1,6 +1,9 @@
-// New records added to the ends of several record files at once, all or
-// nothing: written in one pass and synced once per file; when any write or
-// sync fails, every file is cut back to the length it had, so no file holds
+// New records added to the ends of several record files of one directory
+// at once, all or nothing: the lengths to go back to are made durable
+// first (a write intent), the files written in one pass and synced once
+// each, and the intent removed. When a write or sync fails, every file is
+// cut back to the length it had; when the program is killed or the power
+// goes, whoever opens the directory next cuts them back. So no file holds
 // part of the import and the contacts never name set-ups that are not there.
 #pragma once
 #include <string>
@@ -24,8 +27,12 @@ struct FileAppend {
   std::string_view bytes;  // whole records
 };
 
-// Appends each part in turn. Throws AppendFailed, naming the file and the
-// reason, after the files are cut back (and those it created removed).
-void appendAllOrNothing(const std::vector<FileAppend>& parts);
+// Appends each part in turn, every file locked against readers of its
+// length meanwhile. Throws AppendFailed, naming the file and the reason,
+// after the files are cut back (and those it created removed). SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT wait while the files are written: the one
+// that arrived meanwhile is returned (0 for none), for the caller to end
+// with once it has said what was stored.
+int appendAllOrNothing(const std::vector<FileAppend>& parts);
 
 }  // namespace qsopad::adif

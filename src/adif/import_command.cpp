@@ -4,13 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "adif/data_directory.h"
 #include "adif/import_append.h"
@@ -21,6 +22,7 @@
 #include "frame/record_file.h"
 #include "frame/record_reader.h"
 #include "frame/records.h"
+#include "frame/write_intent.h"
 
 namespace qsopad::adif {
 
@@ -37,7 +39,9 @@ const char* kUsage =
     "without CALL, QSO_DATE or TIME_ON. FILE - reads standard input.\n"
     "DEFALT.DRV in the current directory, or in DIR, names the data directory,\n"
     "as for the logbook itself; QSOPAD must not be running on it. A file that\n"
-    "is not ADI, or a failure while writing, leaves the log as it was.\n"
+    "is not ADI, or a failure while writing, leaves the log as it was; so does\n"
+    "a kill or a power cut, undone by whatever opens the data directory next.\n"
+    "A signal while the files are written waits until they are (status 0).\n"
     "Tells on standard error what was imported, skipped or cut to fit.\n"
     "\n"
     "  --dir DIR   work as if run in DIR\n"
@@ -88,38 +92,48 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
   return {};
 }
 
-
-std::string readInput(const std::string& file, std::istream& in) {
-  if (file == "-") {
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ImportError("cannot read standard input");
-    return text;
-  }
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw ImportError("cannot read " + file + ": " + std::strerror(errno));
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw ImportError(file + " is a directory");
-  }
-  std::string text;
-  if (S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw ImportError("cannot read " + file + ": " + std::strerror(err));
+// The ADI text as the reader takes it: a file, standard input, or (for the
+// tests) a stream standing for it. Only a piece at a time is held.
+class Input {
+ public:
+  Input(const std::string& file, std::istream& in) : name_(file == "-" ? "standard input" : file) {
+    if (file != "-") {
+      fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0) throw ImportError("cannot read " + file + ": " + std::strerror(errno));
+      owned_ = true;
+    } else if (&in == &std::cin) {
+      fd_ = STDIN_FILENO;
+    } else {
+      stream_ = &in;
     }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
+    if (fd_ >= 0) {
+      struct stat st {};
+      if (::fstat(fd_, &st) != 0) throw ImportError("cannot read " + name_ + ": " + std::strerror(errno));
+      if (S_ISDIR(st.st_mode)) throw ImportError(name_ + " is a directory");
+    }
   }
-  ::close(fd);
-  return text;
-}
+  ~Input() {
+    if (owned_) ::close(fd_);
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
 
+  AdiReader::Source source() {
+    if (fd_ >= 0) return AdiReader::fromFile(fd_);
+    return [this](char* into, size_t room) -> size_t {
+      stream_->read(into, static_cast<std::streamsize>(room));
+      if (stream_->bad()) throw AdiReadError("the stream failed");
+      return static_cast<size_t>(stream_->gcount());
+    };
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  bool owned_ = false;
+  std::istream* stream_ = nullptr;
+};
 
 // The data files as the logbook finds them, and what they hold now.
 struct DataFiles {
@@ -142,38 +156,73 @@ void locateFiles(const HostPaths& paths, DataFiles& d) {
 
 // A file's length in bytes, 0 when it is missing; only whole records can
 // be added to, so that the cut back after a failure restores it exactly.
-long long wholeRecords(const std::string& path, size_t recordLength, const std::string& name) {
+// `undoneTo` gives the length a write that did not finish left it to go
+// back to (a dry run reads as if it had gone back).
+long long wholeRecords(const std::string& path, size_t recordLength, const std::string& name,
+                       const std::vector<FileLength>& undoneTo) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return 0;
   if (!S_ISREG(st.st_mode)) throw ImportError(path + " is not a file");
+  const std::string base = path.substr(path.rfind('/') + 1);
+  for (const FileLength& f : undoneTo)
+    if (f.name == base && f.length < st.st_size) st.st_size = static_cast<off_t>(f.length);
   if (st.st_size % static_cast<off_t>(recordLength) != 0)
     throw ImportError(name + " (" + path + ") is " + std::to_string(st.st_size) + " bytes, not a whole number of " +
                       std::to_string(recordLength) + "-byte records: not added to");
   return st.st_size;
 }
 
-// The profile, the counts and the contacts already stored (deleted entries
-// are no longer in the log and do not count as duplicates).
-void readStored(const HostPaths& paths, DataFiles& d, std::unordered_set<std::string>& keys) {
+// What makes contacts the same (duplicateKey), for the log and the file so
+// far: a table of hashes, each with the contact it came from, where a hash
+// that matches is compared in full against that contact's key. Eight bytes
+// a contact, whatever the keys' length.
+class SeenContacts {
+ public:
+  // `from` names a contact for `keyOf`; `most` is how many can come.
+  SeenContacts(size_t most, std::function<std::string(uint32_t from)> keyOf) : keyOf_(std::move(keyOf)) {
+    size_t slots = 1024;
+    while (slots < 2 * most) slots *= 2;
+    slots_.resize(slots);
+  }
+  // False when a contact with the same key is there already.
+  bool add(const std::string& key, uint32_t from) {
+    const uint64_t hash = std::hash<std::string_view>{}(key);
+    const uint32_t tag = static_cast<uint32_t>(hash >> 32) | 1;  // 0 marks a free slot
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.tag == 0) {
+        s = {tag, from};
+        return true;
+      }
+      if (s.tag == tag && keyOf_(s.from) == key) return false;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint32_t tag = 0, from = 0;
+  };
+  std::function<std::string(uint32_t)> keyOf_;
+  std::vector<Slot> slots_;
+};
+
+// In SeenContacts: a contact of the file (its place among those to
+// append) rather than a log number.
+constexpr uint32_t kOfTheFile = 0x80000000u;
+
+// The profile and the counts of the files.
+void readStored(const HostPaths& paths, DataFiles& d, const std::vector<FileLength>& undoneTo) {
   const std::string dataSetPath = paths.hostFile(d.dataPath + "DataSet.dat");
   if (exists(dataSetPath)) {
     RecordFile dataSet(sizeof(StationRecord));
     dataSet.open(dataSetPath, true);
     dataSet.read(1, d.station);
   }
-  d.scrDatBytes = wholeRecords(d.scrDatPath, sizeof(OperatingRecord), "ScrDat.dat");
+  d.scrDatBytes = wholeRecords(d.scrDatPath, sizeof(OperatingRecord), "ScrDat.dat", undoneTo);
   d.setUps = static_cast<int>(d.scrDatBytes / static_cast<long long>(sizeof(OperatingRecord)));
-  d.logaBytes = wholeRecords(d.logaPath, sizeof(LogRecord), "Loga.dat");
+  d.logaBytes = wholeRecords(d.logaPath, sizeof(LogRecord), "Loga.dat", undoneTo);
   d.contacts = static_cast<int>(d.logaBytes / static_cast<long long>(sizeof(LogRecord)));
-  if (d.contacts == 0) return;
-  RecordFile loga(sizeof(LogRecord));
-  loga.open(d.logaPath, true);
-  RecordReader<LogRecord> reader(loga);
-  keys.reserve(static_cast<size_t>(d.contacts) * 2);
-  for (int n = 1; n <= d.contacts; ++n) {
-    const LogRecord& r = reader.at(n);
-    if (!r.deleted()) keys.insert(duplicateKey(r));
-  }
 }
 
 struct Plan {
@@ -183,45 +232,53 @@ struct Plan {
   std::vector<std::string> notes;
 };
 
+[[noreturn]] void pastTheLimit(const DataFiles& d, const Plan& p, bool contacts, bool fileEnds) {
+  const std::string more = fileEnds ? " " : " at least ";
+  if (contacts) {
+    const long long total = d.contacts + static_cast<long long>(p.contacts.size());
+    throw ImportError("Loga.dat holds " + std::to_string(d.contacts) + " contacts and the file has" + more +
+                      std::to_string(p.contacts.size()) + " more to import: " + std::to_string(total) +
+                      " would pass the " + std::to_string(kMaxRecords) +
+                      " that the log numbers hold; nothing imported");
+  }
+  const long long total = d.setUps + static_cast<long long>(p.setUps.size());
+  throw ImportError("ScrDat.dat holds " + std::to_string(d.setUps) + " set-ups and the import needs" + more +
+                    std::to_string(p.setUps.size()) + " more: " + std::to_string(total) + " would pass the " +
+                    std::to_string(kMaxRecords) + " that the set-up numbers hold; nothing imported");
+}
+
 // Every record of the file, in file order: the contacts to append and the
 // set-ups they name, numbered after those stored; a run of contacts with
-// the same set-up shares one.
-Plan plan(std::string_view text, const DataFiles& d, std::unordered_set<std::string>& keys) {
-  Plan p;
-  AdiReader reader(text);
+// the same set-up shares one. The file is read as a stream and refused the
+// moment either file would pass the limit, so what is held never passes
+// what the two files can take.
+void plan(AdiReader& reader, const DataFiles& d, SeenContacts& seen, Plan& p) {
+  p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
   AdiRecord record;
   std::vector<std::string> notes;
   while (reader.next(record)) {
     notes.clear();
     std::optional<ImportedContact> c = importRecord(record, d.station, notes);
-    if (c && !keys.insert(duplicateKey(c->contact)).second) {
+    if (c && !seen.add(duplicateKey(c->contact), kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
       ++p.duplicates;
       continue;
     }
     if (!c) ++p.invalid;
-    const std::string at = "record " + std::to_string(record.number) + " (line " + std::to_string(record.line) + "): ";
-    for (const std::string& n : notes) p.notes.push_back(at + n);
+    if (!notes.empty()) {
+      const std::string at =
+          "record " + std::to_string(record.number) + " (line " + std::to_string(record.line) + "): ";
+      for (const std::string& n : notes) p.notes.push_back(at + n);
+    }
     if (!c) continue;
     if (p.setUps.empty() || std::memcmp(&p.setUps.back(), &c->setup, sizeof(OperatingRecord)) != 0)
       p.setUps.push_back(c->setup);
-    c->contact.OperatingRecordNumber.set(d.setUps + static_cast<int>(p.setUps.size()));
+    c->contact.OperatingRecordNumber.set(
+        std::min(d.setUps + static_cast<int>(std::min(p.setUps.size(), size_t{kMaxRecords})), kMaxRecords));
     p.contacts.push_back(c->contact);
+    const bool contactsPast = d.contacts + static_cast<long long>(p.contacts.size()) > kMaxRecords;
+    const bool setUpsPast = d.setUps + static_cast<long long>(p.setUps.size()) > kMaxRecords;
+    if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, !reader.next(record));
   }
-  return p;
-}
-
-void checkLimits(const DataFiles& d, const Plan& p) {
-  const long long contacts = d.contacts + static_cast<long long>(p.contacts.size());
-  if (contacts > kMaxRecords)
-    throw ImportError("Loga.dat holds " + std::to_string(d.contacts) + " contacts and the file has " +
-                      std::to_string(p.contacts.size()) + " more to import: " + std::to_string(contacts) +
-                      " would pass the " + std::to_string(kMaxRecords) +
-                      " that the log numbers hold; nothing imported");
-  const long long setUps = d.setUps + static_cast<long long>(p.setUps.size());
-  if (setUps > kMaxRecords)
-    throw ImportError("ScrDat.dat holds " + std::to_string(d.setUps) + " set-ups and the import needs " +
-                      std::to_string(p.setUps.size()) + " more: " + std::to_string(setUps) + " would pass the " +
-                      std::to_string(kMaxRecords) + " that the set-up numbers hold; nothing imported");
 }
 
 template <class R>
@@ -266,7 +323,7 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
   try {
     struct stat dir {};
     if (::stat(o.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ImportError(o.dir + " is not a directory");
-    const std::string text = readInput(o.file, in);
+    Input input(o.file, in);
     const HostPaths paths(o.dir, drives);
     DataFiles d;
     locateFiles(paths, d);
@@ -275,13 +332,40 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     DataLock lock;
     if (const std::string problem = lock.lock(d.dir); !problem.empty())
       throw ImportError(problem + ": nothing imported");
-    std::unordered_set<std::string> keys;
-    readStored(paths, d, keys);
-    const Plan p = plan(text, d, keys);
-    checkLimits(d, p);
+    // A write that did not finish (a kill, a power cut) is undone first;
+    // a dry run, which writes nothing, reads as if it were.
+    std::vector<FileLength> undoneTo;
+    if (o.dryRun) {
+      if (auto pending = pendingIntent(d.dir)) {
+        undoneTo = *pending;
+        err << "qsopad import-adif: an earlier write that did not finish is read as undone (the next command that "
+               "writes undoes it)\n";
+      }
+    } else if (const RollBack back = rollBackUnfinished(d.dir); back.found) {
+      err << "qsopad import-adif: " << back.summary() << "\n";
+    }
+    readStored(paths, d, undoneTo);
+    // The contacts already stored (deleted entries are no longer in the
+    // log and do not count as duplicates), read again where a hash matches.
+    RecordFile logFile(sizeof(LogRecord));
+    std::optional<RecordReader<LogRecord>> stored;
+    if (d.contacts > 0) {
+      logFile.open(d.logaPath, true);
+      stored.emplace(logFile);
+    }
+    Plan p;
+    SeenContacts seen(static_cast<size_t>(d.contacts) + kMaxRecords + 1, [&](uint32_t from) {
+      return from & kOfTheFile ? duplicateKey(p.contacts[from & ~kOfTheFile])
+                               : duplicateKey(stored->at(static_cast<int>(from)));
+    });
+    for (int n = 1; n <= d.contacts; ++n)
+      if (const LogRecord& r = stored->at(n); !r.deleted()) seen.add(duplicateKey(r), static_cast<uint32_t>(n));
+    AdiReader reader(input.source());
+    plan(reader, d, seen, p);
+    int signal = 0;
     if (!o.dryRun && !p.contacts.empty()) {
       try {
-        appendAllOrNothing(
+        signal = appendAllOrNothing(
             {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)}, {d.logaPath, d.logaBytes, bytesOf(p.contacts)}});
       } catch (const AppendFailed& e) {
         throw ImportError(std::string(e.what()) + (e.undone
@@ -290,7 +374,14 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       }
     }
     report(o, d, p, err);
+    // Once the write had begun it was finished; the signal that asked to
+    // end meanwhile ends the import now, with the status of one stored.
+    if (signal != 0)
+      err << "qsopad import-adif: SIG" << sigabbrev_np(signal) << " came while the files were written: the import was "
+          << "finished and is stored\n";
     return 0;
+  } catch (const AdiReadError& e) {
+    err << "qsopad import-adif: cannot read " << name << ": " << e.what() << "; nothing imported\n";
   } catch (const AdiSyntaxError& e) {
     err << "qsopad import-adif: " << name << ", line " << e.line << ", column " << e.column << ": " << e.what()
         << ": not an ADI file that can be read; nothing imported\n";

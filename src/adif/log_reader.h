@@ -1,7 +1,9 @@
 // The data files read for the export, found the way the program finds
 // them: DEFALT.DRV in the current directory names `DataPath`. Every file is
 // opened read-only and without waiting, only a regular file is read, and
-// nothing is created or written. The log and its set-ups are read as they
+// nothing is created or written, but for undoing an import that did not
+// finish. An import writing now is waited for, so the log read is the one
+// of before it or of after it. The log and its set-ups are read as they
 // are asked for, a run of records at a time, so the export holds a few
 // hundred kilobytes whatever the size of the log.
 #pragma once
@@ -16,6 +18,7 @@
 #include "frame/dos_path.h"
 #include "frame/record_reader.h"
 #include "frame/records.h"
+#include "frame/write_intent.h"
 
 namespace qsopad::adif {
 
@@ -44,6 +47,10 @@ class LogFiles {
   // holds until the next call. Throws ExportError.
   const OperatingRecord* setUpOf(const LogRecord& contact);
 
+  // What the reading found worth telling: a write of several files that
+  // did not finish (undone, or left out), a log that is not whole records.
+  const std::vector<std::string>& notices() const { return notices_; }
+
   // The host path of the file read that `st` is (the same device and
   // inode), empty when it is none of them.
   std::string fileThatIs(const struct stat& st) const;
@@ -55,12 +62,14 @@ class LogFiles {
     ino_t ino;
   };
   void remember(const RecordRuns& file);
+  std::vector<FileLength> settleUnfinishedWrite(const std::string& logaPath, int loga);
 
   std::string dataPath_, dataDir_, baseDir_;
   StationRecord station_{};
   std::vector<Read> read_;
   std::optional<RecordReader<OperatingRecord>> setUps_;
   std::optional<RecordReader<LogRecord>> log_;
+  std::vector<std::string> notices_;
   int setUpCount_ = 0;
   int contacts_ = 0;
 };

@@ -3,14 +3,47 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "frame/shown_text.h"
 
 namespace qsopad {
+
+namespace {
+
+// Whether the run holding the lock on `dir` is `qsopad import-adif`: the
+// kernel's table of locks names the process, whose arguments say what it
+// is. Where the table cannot be read, it is taken for the logbook.
+bool heldByAnImport(const struct stat& dir) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  char device[64];
+  std::snprintf(device, sizeof device, "%02x:%02x:%llu", major(dir.st_dev), minor(dir.st_dev),
+                static_cast<unsigned long long>(dir.st_ino));
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, pid, where;
+    fields >> number >> kind;
+    if (kind == "->") continue;  // a process waiting for it
+    fields >> mode >> access >> pid >> where;
+    if (kind != "FLOCK" || where != device) continue;
+    std::ifstream cmdline("/proc/" + pid + "/cmdline");
+    std::string program, command;
+    std::getline(cmdline, program, '\0');
+    std::getline(cmdline, command, '\0');
+    if (command == "import-adif") return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 DataLock::~DataLock() {
   for (const Held& h : held_) ::close(h.fd);
@@ -43,6 +76,7 @@ std::string DataLock::take(const std::string& hostDir, Held& out) const {
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
+    if (heldByAnImport(st)) return "AN IMPORT IS RUNNING ON " + shownPath(hostDir);
     return "QSOPAD IS ALREADY RUNNING ON " + shownPath(hostDir);
   }
   return {};

@@ -1,6 +1,7 @@
 #include "frame/drive_question.h"
 
 #include "frame/shown_text.h"
+#include "frame/write_intent.h"
 
 namespace qsopad {
 
@@ -84,10 +85,33 @@ void writeDriveRecord(Program& p) {
   p.defaltDrv.close();
 }
 
+namespace {
+
+// An import (or another writer of several files) that was killed or lost
+// its power halfway was undone as the directory was opened: the operator
+// hears of it before the log screen, which shows the log as it was before.
+void rolledBackNotice(Program& p, const std::string& what) {
+  p.con.window(1, 25);
+  p.con.cls();
+  int row = 11;
+  for (const std::string& text : breakAtBlanks(upper(what) + ".", 78, 4)) p.at(row++, 2, text);
+  p.enterToContinue();
+  p.con.cls();
+}
+
+}  // namespace
+
 std::string tryDataPath(Program& p) {
   std::string problem = p.paths.ensureDirOf(p.DataPath);
   if (problem.empty()) problem = p.dataLock.tryLock(p.paths.hostDirOf(p.DataPath));
   if (!problem.empty()) return problem;
+  std::string undone;
+  try {
+    undone = rollBackUnfinished(p.paths.hostDirOf(p.DataPath)).summary();
+  } catch (const FileError& e) {
+    p.dataLock.dropTried();
+    return e.what();
+  }
   try {
     // Refused here rather than mid-run: the operator can still name another.
     p.scrDat.open(p.paths.hostFile(p.dataFileName("ScrDat.dat")));
@@ -101,6 +125,7 @@ std::string tryDataPath(Program& p) {
     return e.what();
   }
   p.dataLock.keepTried();
+  if (!undone.empty()) rolledBackNotice(p, undone);
   return {};
 }
 

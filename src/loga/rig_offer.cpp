@@ -30,12 +30,25 @@ int64_t powerOfTen(int n) {
   return v;
 }
 
+// The notice in the 78 columns of its row: the closing marks go before
+// any of the reason, and a reason still too long is cut in its middle,
+// never the address it names, which the operator needs to put it right.
+std::string rigNoticeRow(const std::string& fault) {
+  constexpr size_t kRow = 78;
+  if (fault.size() + 6 <= kRow) return ">> " + fault + " <<";
+  if (fault.size() + 3 <= kRow) return ">> " + fault;
+  const size_t at = fault.rfind(" AT ");
+  if (at == std::string::npos || fault.size() - at > kRow / 2) return (">> " + fault).substr(0, kRow);
+  const std::string where = fault.substr(at);
+  return ">> " + fault.substr(0, kRow - 6 - where.size()) + "..." + where;
+}
+
 // The bottom window until the contact is stored: no wait, for the operator
 // is in the middle of a contact and the values offered are usable.
 void rigNotReadNotice(Program& p) {
   p.con.traps().timerOff();
   p.bottomPanel();
-  p.at(22, 3, (">> " + p.rig->fault()).substr(0, 73) + " <<");
+  p.at(22, 3, rigNoticeRow(p.rig->fault()));
   p.at(23, 3, "   WHAT THE RIG DID NOT GIVE IS OFFERED FROM THE PREVIOUS CONTACT.");
   p.con.window(1, 19);
 }

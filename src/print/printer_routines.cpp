@@ -101,23 +101,32 @@ void printLines(Program& p, const Lines& lines) {
   for (const std::string& line : lines) p.con.printerLine(line);
 }
 
-// The entries of the range that are not deleted, each line sent as it is made.
+// The entries of the range that are not deleted, made into one buffer and
+// handed to the printer whenever it holds this much: a few hundred
+// microseconds of work, after which keys, signals and the clock are seen.
+constexpr size_t kPrintBlock = 64 * 1024;
+
 void printListing(Program& p, bool brief) {
   RecordReader<LogRecord> reader(p.loga);
   EntrySetUps setUps(p);
-  if (brief)
-    for (const std::string& line : briefHeading(p.station)) p.con.printerLine(line);
+  std::string block;
+  block.reserve(kPrintBlock + 4096);
+  if (brief) appendBriefHeading(block, p.station);
   for (int n = p.RangeStart; n <= p.RangeEnd; ++n) {
     p.ScanLogNo = n;
     reader.read(n, p.log);
     if (p.log.deleted()) continue;
     setUps.read();
-    if (brief) {
-      p.con.printerLine(briefLine(p.log));
-    } else {
-      for (const std::string& line : fullReport(p.log, p.operating, p.station, n)) p.con.printerLine(line);
+    if (brief)
+      appendBriefLine(block, p.log);
+    else
+      appendFullReport(block, p.log, p.operating, p.station, n);
+    if (block.size() >= kPrintBlock) {
+      p.con.printerText(block);
+      block.clear();
     }
   }
+  if (!block.empty()) p.con.printerText(block);
 }
 
 // PRINT WAS: each state with the first contact of the range that worked it.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,27 @@ namespace {
 using adif::AdiReader;
 using adif::AdiRecord;
 using adif::AdiSyntaxError;
+using namespace std::string_literals;
+
+// The text as a stream that gives `piece` bytes a read (0: the whole text
+// at once, in memory), counting what was taken from it.
+AdiReader readerOf(const std::string& text, size_t piece, size_t* taken = nullptr) {
+  if (piece == 0) return AdiReader(std::string_view(text));
+  return AdiReader([&text, piece, taken, at = size_t{0}](char* into, size_t room) mutable {
+    const size_t n = std::min({piece, room, text.size() - at});
+    text.copy(into, n, at);
+    at += n;
+    if (taken) *taken = at;
+    return n;
+  });
+}
+
+// Read whole, a byte at a time and in pieces that break tags: the same.
+constexpr size_t kPieces[] = {0, 1, 7};
 
 // Each record as "NAME=value;NAME=value", with its number and line.
-std::vector<std::string> readAll(const std::string& text) {
-  AdiReader reader(text);
+std::vector<std::string> readAll(const std::string& text, size_t piece = 0) {
+  AdiReader reader = readerOf(text, piece);
   AdiRecord r;
   std::vector<std::string> out;
   while (reader.next(r)) {
@@ -56,13 +74,14 @@ TEST(AdiReader, ReadsTheFormsOfAdi) {
       {"an empty file", "", {}},
       {"only a header", "header <EOH>", {}},
   };
-  for (const Case& c : cases) {
-    try {
-      EXPECT_EQ(readAll(c.text), c.records) << c.what;
-    } catch (const AdiSyntaxError& e) {
-      ADD_FAILURE() << c.what << ": " << e.what();
+  for (const size_t piece : kPieces)
+    for (const Case& c : cases) {
+      try {
+        EXPECT_EQ(readAll(c.text, piece), c.records) << c.what << ", read " << piece;
+      } catch (const AdiSyntaxError& e) {
+        ADD_FAILURE() << c.what << ", read " << piece << ": " << e.what();
+      }
     }
-  }
 }
 
 // A broken file is refused at the place of the fault, with nothing read
@@ -90,17 +109,80 @@ TEST(AdiReader, RefusesABrokenFileWhereItBreaks) {
       {"text but no <EOH>", "My log\n<CALL:2>K1<EOR>", 1, 1, "text before the first field, but no <EOH> ends it as a header"},
       {"a header length past the end", "log <PROGRAMID:99>X <EOH>", 1, 5,
        "the value of PROGRAMID runs past the end of the file"},
+      {"a length too long for the machine", "<CALL:2>K1<EOR>\n<NAME:18446744073709551616>X<EOR>", 2, 1,
+       "the value of NAME (18446744073709551616 bytes) runs past the end of the file"},
+      {"a second data type", "<CALL:2>K1<EOR><CALL:5:S:X>K1ABC<EOR>", 1, 16,
+       "a second data type in the tag of CALL at \"<CALL:5:S:X>\""},
+      {"a NUL byte between fields", "<CALL:2>K1<EOR>\n <CALL:2>K2\0<EOR>"s, 2, 12, "a NUL byte outside a field value"},
+      {"a NUL byte in a header", "log\0 <EOH><CALL:2>K1<EOR>"s, 1, 4, "a NUL byte outside a field value"},
+  };
+  for (const size_t piece : kPieces)
+    for (const Case& c : cases) {
+      try {
+        readAll(c.text, piece);
+        ADD_FAILURE() << c.what << ", read " << piece << ": read without a fault";
+      } catch (const AdiSyntaxError& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, c.says.size()), c.says) << c.what << ": " << e.what();
+        EXPECT_EQ(e.line, c.line) << c.what << ", read " << piece;
+        EXPECT_EQ(e.column, c.column) << c.what << ", read " << piece;
+      }
+    }
+}
+
+// What cannot be ADI is refused long before memory matters, at the offset
+// where it shows, having read little past it; a NUL byte inside a value is
+// the value's.
+TEST(AdiReader, RefusesWhatIsNoAdiBeforeReadingMuchOfIt) {
+  const size_t mb = AdiReader::kLongest;
+  const std::string record = "<CALL:4>K1AB <COMMENT:3>A\0B <EOR>\n"s;
+  std::string many;
+  while (many.size() < 3 * mb) many += record;
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t offset;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"zeros, as from /dev/zero", std::string(8 * mb, '\0'), 0, "a NUL byte outside a field value"},
+      {"text without a tag", std::string(8 * mb, 'x'), mb, "no ADI tag in the first 1048576 bytes"},
+      {"blanks without a tag", std::string(8 * mb, ' '), mb, "no ADI tag in the first 1048576 bytes"},
+      {"a record without its end", "<CALL:2>K1<EOR><CALL:2>K2 " + std::string(8 * mb, 'x'), 15,
+       "a record running on for more than 1048576 bytes without <EOR>"},
+      {"a value longer than a record may be", "<CALL:2>K1<EOR><COMMENT:5000000>" + std::string(8 * mb, 'x'), 15,
+       "the value of COMMENT (5000000 bytes) would make a record of more than 1048576 bytes"},
+      {"zeros after records", many + std::string(8 * mb, '\0'), many.size(), "a NUL byte outside a field value"},
   };
   for (const Case& c : cases) {
+    size_t taken = 0;
     try {
-      readAll(c.text);
+      AdiReader reader = readerOf(c.text, 64 * 1024, &taken);
+      AdiRecord r;
+      while (reader.next(r)) {
+        if (r.fields.size() == 2) {
+          EXPECT_EQ(r.fields[1].value, std::string_view("A\0B", 3)) << c.what;
+        }
+      }
       ADD_FAILURE() << c.what << ": read without a fault";
     } catch (const AdiSyntaxError& e) {
       EXPECT_EQ(std::string(e.what()).substr(0, c.says.size()), c.says) << c.what << ": " << e.what();
-      EXPECT_EQ(e.line, c.line) << c.what;
-      EXPECT_EQ(e.column, c.column) << c.what;
+      EXPECT_EQ(e.offset, c.offset) << c.what;
+      EXPECT_LE(taken, c.offset + 2 * mb) << c.what;
     }
   }
+}
+
+// Long files come through in the pieces a pipe gives, each record as the
+// whole text gives it, with its line.
+TEST(AdiReader, AStreamReadsAsTheWholeText) {
+  std::string text = "Made by hand\r\n<PROGRAMID:4>TEST <EOH>\r\n";
+  for (int i = 0; i < 20000; ++i)
+    text += "<CALL:" + std::to_string(std::to_string(i).size() + 1) + ">K" + std::to_string(i) +
+            " <COMMENT:" + std::to_string(i % 300) + ">" +
+            std::string(static_cast<size_t>(i % 300), i % 7 ? 'c' : '\n') + " <EOR>\r\n";
+  const std::vector<std::string> whole = readAll(text);
+  ASSERT_EQ(whole.size(), 20000u);
+  for (const size_t piece : {size_t{4093}, size_t{65536}, size_t{1} << 20}) EXPECT_EQ(readAll(text, piece), whole);
 }
 
 // The export's tables read backwards give what the export maps to the

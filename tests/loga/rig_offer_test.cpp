@@ -298,3 +298,40 @@ TEST(RigOffer, WithoutTheSettingThereIsNoRig) {
 }
 
 }  // namespace qsopad::test
+
+namespace qsopad::test {
+namespace {
+
+// A reason too long for the row loses its closing marks first, then its
+// middle: the address it names stays whole.
+TEST(RigOffer, ALongReasonIsCutButNotTheAddress) {
+  struct TalkativeRig : Rig {
+    std::string why;
+    std::optional<int64_t> frequencyHz() override { return std::nullopt; }
+    std::optional<std::string> mode() override { return std::nullopt; }
+    std::string fault() const override { return why; }
+  };
+  const struct {
+    std::string fault, row;
+  } cases[] = {
+      {"RIG NOT READ: ANSWER NOT UNDERSTOOD: \"HTTP/1.1 400 BAD REQUEST, SERVER SAYS NO\" AT 127.0.0.1:4532",
+       ">> RIG NOT READ: ANSWER NOT UNDERSTOOD: \"HTTP/1.1 400 BAD... AT 127.0.0.1:4532"},
+      {"RIG NOT READ: NO ANSWER IN 200 MS AT RIG-IN-THE-SHACK.EXAMPLE.ORG:4532",
+       ">> RIG NOT READ: NO ANSWER IN 200 MS AT RIG-IN-THE-SHACK.EXAMPLE.ORG:4532 <<"},
+      {"RIG NOT READ: ANSWER NOT UNDERSTOOD: \"LSB\" WITHOUT A PASSBAND AT 127.0.0.1:4532",
+       ">> RIG NOT READ: ANSWER NOT UNDERSTOOD: \"LSB\" WITHOUT A P... AT 127.0.0.1:4532"},
+  };
+  for (const auto& c : cases) {
+    TalkativeRig rig;
+    rig.why = c.fault;
+    Scenario s;
+    s.withRig(rig);
+    lastOnTwenty().startIn(s).press(Down);
+    enters(s, kToFrequency);
+    EXPECT_EQ(s.text(22, 3, static_cast<int>(c.row.size())), c.row) << s.dump();
+    EXPECT_LE(c.row.size(), 78u);
+  }
+}
+
+}  // namespace
+}  // namespace qsopad::test

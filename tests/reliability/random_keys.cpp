@@ -21,6 +21,7 @@
 #include "frame/program.h"
 #include "frame/record_file.h"
 #include "frame/startup.h"
+#include "support/fake_rig.h"
 #include "support/log_fixture.h"
 
 namespace qsopad::test {
@@ -352,6 +353,40 @@ void writeStartingFiles(const fs::path& dir) {
   writeFile(dir / "LOGS" / "Loga.dat", bytesOf(log));
 }
 
+// A rig that misbehaves as rigctld and the radios behind it do: now a good
+// answer, now a frequency out of any band or no number at all, an error
+// report, a mode the log has no form for, an empty line, or no answer in
+// time; which one, the seed decides.
+class UnrulyRig : public FakeRig {
+ public:
+  explicit UnrulyRig(uint64_t seed) : rng_(seed * 7919 + 1) {}
+  std::optional<int64_t> frequencyHz() override {
+    static const std::optional<std::string> answers[] = {"14074000\n",
+                                                         "7000000\n",
+                                                         "1296100000\n",
+                                                         "10368123456\n",
+                                                         "0\n",
+                                                         "-5\n",
+                                                         "99999999999999999999\n",
+                                                         "RPRT -1\n",
+                                                         "14.07.40\n",
+                                                         "\n",
+                                                         "",
+                                                         std::nullopt};
+    frequencyAnswer = answers[rng_() % std::size(answers)];
+    return FakeRig::frequencyHz();
+  }
+  std::optional<std::string> mode() override {
+    static const std::optional<std::string> answers[] = {
+        "USB\n2400\n", "PKTUSB\n3000\n", "CWR\n500\n", "DSB\n0\n", "RPRT -11\n", "\n", "FM", "", std::nullopt};
+    modeAnswer = answers[rng_() % std::size(answers)];
+    return FakeRig::mode();
+  }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
 }  // namespace
 
 std::string replayCommand(uint64_t seed, long keys) {
@@ -393,6 +428,9 @@ RandomKeysResult runRandomKeys(uint64_t seed, long keys) {
       return std::nullopt;
     };
     Program program(console, config);
+    // Seeds 3, 7, 11, ... ask a rig that misbehaves at every contact.
+    UnrulyRig rig(seed);
+    if (seed % 4 == 3) program.rig = &rig;
     ++result.starts;
     device.onIdle = [&] {
       watchdog.progress();

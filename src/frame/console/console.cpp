@@ -267,6 +267,7 @@ void Console::printerOpen() {
   step();
 }
 void Console::printerLine(const std::string& line) { device_.printer().printLine(line); step(); }
+void Console::printerText(std::string_view lines) { device_.printer().printText(lines); step(); }
 void Console::printerClose() { device_.printer().close(); step(); }
 
 bool Console::breakWhileWaiting(int64_t ms) {

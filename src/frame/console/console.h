@@ -76,6 +76,8 @@ class Console {
   // The line printer.
   void printerOpen();
   void printerLine(const std::string& line);
+  // Whole lines, each ended by CR LF, as one step.
+  void printerText(std::string_view lines);
   void printerClose();
   // Holds still up to `ms` while something outside the program works (a
   // print command): true when the operator typed Ctrl+C, which is taken;

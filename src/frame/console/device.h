@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/console/notes.h"
@@ -28,6 +29,14 @@ class PrinterPort {
   virtual ~PrinterPort() = default;
   virtual void open() = 0;                            // throws PrinterError
   virtual void printLine(const std::string& line) = 0;  // throws PrinterError
+  // Whole lines, each ended by CR LF, in one go; throws PrinterError.
+  virtual void printText(std::string_view lines) {
+    for (size_t at = 0; at < lines.size();) {
+      const size_t end = lines.find("\r\n", at);
+      printLine(std::string(lines.substr(at, end - at)));
+      at = end + 2;
+    }
+  }
   virtual void close() = 0;                           // throws PrinterError
 
   // The host file the lines go to; "" when they go to a command.

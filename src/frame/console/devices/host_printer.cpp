@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -93,7 +94,7 @@ void HostPrinter::open() {
   // A command nobody waited for keeps the listing it has.
   if (pid_ > 0) leave(false);
   command_.clear();
-  lines_ = 0;
+  printed_ = 0;
   failed_ = false;
   if (!destination_.empty() && destination_[0] == '|') {
     command_ = destination_.substr(1);
@@ -135,14 +136,18 @@ std::string HostPrinter::file() const {
   return destination_.empty() ? baseDir_ + "/LPT1.PRN" : destination_;
 }
 
-void HostPrinter::printLine(const std::string& line) {
+void HostPrinter::printLine(const std::string& line) { printText(line + "\r\n"); }
+
+void HostPrinter::printText(std::string_view lines) {
   if (!file_) open();
-  const std::string text = (command_.empty() ? line : cp437::toUtf8(line)) + "\r\n";
+  // The line ends are ASCII, and stay as they are in UTF-8.
+  const std::string converted = command_.empty() ? std::string() : cp437::toUtf8(std::string(lines));
+  const std::string_view text = command_.empty() ? lines : std::string_view(converted);
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
     failed_ = true;
     throw PrinterError("PRINTER ERROR: " + path_ + ": " + std::strerror(errno));
   }
-  ++lines_;
+  printed_ += static_cast<long>(lines.size());
 }
 
 void HostPrinter::close() {
@@ -163,7 +168,7 @@ void HostPrinter::close() {
   }
   // A spool that is incomplete or empty is not handed on: nothing, or only
   // part of the listing, would be printed.
-  if (!ok || failed_ || lines_ == 0) {
+  if (!ok || failed_ || printed_ == 0) {
     unlink(path_.c_str());
     if (!ok && !failed_) throw PrinterError("PRINTER SPOOL FILE " + path_ + ": " + std::strerror(err));
     return;

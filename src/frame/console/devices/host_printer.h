@@ -18,6 +18,7 @@ class HostPrinter : public PrinterPort {
 
   void open() override;
   void printLine(const std::string& line) override;
+  void printText(std::string_view lines) override;
   // A file is flushed to the disk; a spooled listing is handed to the
   // command, unless nothing was printed or a line could not be written.
   // The command is started, not waited for: see busy().
@@ -37,7 +38,7 @@ class HostPrinter : public PrinterPort {
   std::string path_;     // the file the lines go to
   std::string command_;  // empty for a file destination
   FILE* file_ = nullptr;
-  long lines_ = 0;       // lines of this listing
+  long printed_ = 0;     // bytes of this listing
   bool failed_ = false;  // a line of this listing could not be written
 
   // The command at work on the last listing, until it ends or is left.
