@@ -48,16 +48,24 @@ void Program::appendContact() {
   ++LastLogNumber;
 }
 
-void Program::rewriteContact(int n, const LogRecord& asRead) {
+void Program::rewriteContact(int n, const LogRecord& asRead) { rewriteOver(n, asRead, true); }
+
+bool Program::rewriteIfUnchanged(int n, const LogRecord& asRead) { return rewriteOver(n, asRead, false); }
+
+bool Program::rewriteOver(int n, const LogRecord& asRead, bool mustBeThere) {
+  bool same = true;
   untilDone(kNotStored, [&] {
     followLog();
     LogRecord there{};
     loga.read(n, there);
-    if (std::memcmp(&there, &asRead, sizeof there) != 0)
+    same = std::memcmp(&there, &asRead, sizeof there) == 0;
+    if (same)
+      loga.write(n, log);
+    else if (mustBeThere)
       throw FileError("LOG # " + std::to_string(n) + " OF " + shownPath(loga.path()) +
                       " IS ANOTHER CONTACT NOW: THE FILE WAS REPLACED");
-    loga.write(n, log);
   });
+  return same;
 }
 
 bool Program::readSetUpOf(const LogRecord& contact) {

@@ -166,6 +166,10 @@ class Program {
   // the edit began; a contact there that is no longer that one (the log was
   // replaced meanwhile) is not written over.
   void rewriteContact(int n, const LogRecord& asRead);
+  // The same for a write that may be left out (a mark, not a contact
+  // typed): a contact there that is no longer `asRead` stays as it is, and
+  // the answer is false.
+  bool rewriteIfUnchanged(int n, const LogRecord& asRead);
 
   // Whether ScrDat.dat (open) holds set-up `number`; contacts stored before
   // any set-up existed name set-up 0.
@@ -194,6 +198,9 @@ class Program {
   // Loga.dat as its path names it now, with `LogCount` and `LastLogNumber`
   // taken from it when that is another file than the open one.
   void followLog();
+  // Both rewrites: a contact that is another now refuses the write
+  // (`mustBeThere`, retried after ENTER) or is left out (false).
+  bool rewriteOver(int n, const LogRecord& asRead, bool mustBeThere);
   // The notice of a refusal; the first one keeps the screen it covers.
   void refused(std::optional<Screen>& covered, std::string_view heading, const std::string& why);
 };

@@ -136,6 +136,54 @@ TEST_F(ListsTest, OnlyYMarks) {
   EXPECT_EQ(loga(), sentIn(before, {2, 3}));
 }
 
+// Loga.dat put aside, or another put in its place, while the question
+// stands: a mark goes only into a contact that is still the printed one;
+// one that is another contact now is left alone and said so, and the
+// operator is not held at the notice. A log that is gone is waited for.
+TEST_F(ListsTest, AMarkGoesOnlyIntoTheContactsThatWerePrinted) {
+  const std::filesystem::path logs = s.base() / "LOGS";
+  const std::string original = bytesOf(log);
+  std::string other3 = original;  // contact 3 another call now
+  other3.replace(2 * sizeof(LogRecord), 5, "ZZ9ZZ");
+  const struct {
+    const char* what;
+    std::string replacement;  // empty: the log is gone until ENTER
+    std::vector<int> marked;
+    bool told;
+  } cases[] = {
+      {"a copy of the same log", original, {1, 2, 3}, false},
+      {"contact 3 another now", other3, {1, 2}, true},
+      {"gone, then put back", "", {1, 2, 3}, false},
+      {"a shorter log", original.substr(0, 2 * sizeof(LogRecord)), {1, 2}, true},  // the last: the log is shorter now
+  };
+  start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(logs / "Loga.dat", original);
+    s.wait(1.1);
+    labels("1", "3");
+    ASSERT_EQ(s.text(23, 20, 41), "MARK THESE 3 CONTACTS AS QSL SENT? (Y/N) ") << s.dump();
+    std::filesystem::rename(logs / "Loga.dat", logs / "Loga.old");
+    if (!c.replacement.empty()) writeFile(logs / "Loga.dat", c.replacement);
+    s.line("Y");
+    if (c.replacement.empty()) {
+      EXPECT_NE(s.dump().find("NO LONGER THERE"), std::string::npos) << s.dump();
+      std::filesystem::rename(logs / "Loga.old", logs / "Loga.dat");
+      s.enter();
+    }
+    if (c.told) {
+      EXPECT_EQ(trimRight(s.row(22)), std::string(19, ' ') + ">> 1 OF THE 3 CONTACTS NOT MARKED SENT <<") << s.dump();
+      EXPECT_EQ(trimRight(s.row(23)),
+                std::string(11, ' ') + "THE LOG WAS REPLACED: IT HOLDS ANOTHER CONTACT THERE NOW.")
+          << s.dump();
+      s.enter();
+    }
+    EXPECT_TRUE(onLogScreen()) << s.dump();
+    const std::string expected = c.replacement.empty() ? original : c.replacement;
+    EXPECT_EQ(loga(), sentIn(expected, c.marked));
+  }
+}
+
 // A print that did not end well marks nothing, and asks nothing.
 TEST_F(ListsTest, AFailedOrStoppedPrintMarksNothing) {
   start();
