@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 
 #include "frame/console/devices/host_printer.h"
 #include "support/log_fixture.h"
@@ -140,47 +142,52 @@ TEST_F(ListsTest, OnlyYMarks) {
 // stands: a mark goes only into a contact that is still the printed one;
 // one that is another contact now is left alone and said so, and the
 // operator is not held at the notice. A log that is gone is waited for.
-TEST_F(ListsTest, AMarkGoesOnlyIntoTheContactsThatWerePrinted) {
-  const std::filesystem::path logs = s.base() / "LOGS";
-  const std::string original = bytesOf(log);
+TEST(QslMarking, AMarkGoesOnlyIntoTheContactsThatWerePrinted) {
+  const std::string original = bytesOf(qslLog());
   std::string other3 = original;  // contact 3 another call now
   other3.replace(2 * sizeof(LogRecord), 5, "ZZ9ZZ");
   const struct {
     const char* what;
-    std::string replacement;  // empty: the log is gone until ENTER
+    std::optional<std::string> replacement;  // none: the log is gone until ENTER
     std::vector<int> marked;
-    bool told;
+    size_t left;        // not marked, and said so
+    const char* shown;  // the contact on the log screen after
   } cases[] = {
-      {"a copy of the same log", original, {1, 2, 3}, false},
-      {"contact 3 another now", other3, {1, 2}, true},
-      {"gone, then put back", "", {1, 2, 3}, false},
-      {"a shorter log", original.substr(0, 2 * sizeof(LogRecord)), {1, 2}, true},  // the last: the log is shorter now
+      {"a copy of the same log", original, {1, 2, 3}, 0, "N7AA"},
+      {"contact 3 another now", other3, {1, 2}, 1, "N7AA"},
+      {"gone, then put back", std::nullopt, {1, 2, 3}, 0, "N7AA"},
+      {"a shorter log", original.substr(0, 2 * sizeof(LogRecord)), {1, 2}, 1, "K9XX"},
+      {"an emptied log", std::string(), {}, 3, "N7AA"},
   };
-  start();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    writeFile(logs / "Loga.dat", original);
-    s.wait(1.1);
-    labels("1", "3");
+    Scenario s;
+    s.withEnv("QSOPAD_PRINT_LISTS", "1");
+    withLog(s, qslLog());
+    s.start().enter();
+    const std::filesystem::path logs = s.base() / "LOGS";
+    s.press(F9).line("1").line("1").line("3");
     ASSERT_EQ(s.text(23, 20, 41), "MARK THESE 3 CONTACTS AS QSL SENT? (Y/N) ") << s.dump();
     std::filesystem::rename(logs / "Loga.dat", logs / "Loga.old");
-    if (!c.replacement.empty()) writeFile(logs / "Loga.dat", c.replacement);
+    if (c.replacement) writeFile(logs / "Loga.dat", *c.replacement);
     s.line("Y");
-    if (c.replacement.empty()) {
+    if (!c.replacement) {
       EXPECT_NE(s.dump().find("NO LONGER THERE"), std::string::npos) << s.dump();
       std::filesystem::rename(logs / "Loga.old", logs / "Loga.dat");
       s.enter();
     }
-    if (c.told) {
-      EXPECT_EQ(trimRight(s.row(22)), std::string(19, ' ') + ">> 1 OF THE 3 CONTACTS NOT MARKED SENT <<") << s.dump();
-      EXPECT_EQ(trimRight(s.row(23)),
-                std::string(11, ' ') + "THE LOG WAS REPLACED: IT HOLDS ANOTHER CONTACT THERE NOW.")
+    if (c.left > 0) {
+      EXPECT_EQ(trimRight(s.row(22)),
+                std::string(19, ' ') + ">> " + std::to_string(c.left) + " OF THE 3 CONTACTS NOT MARKED SENT <<")
           << s.dump();
+      const std::string why =
+          std::string("THE LOG WAS REPLACED AND NO LONGER HOLDS ") + (c.left == 1 ? "IT" : "THEM") + " AS PRINTED.";
+      EXPECT_EQ(trimRight(s.row(23)), std::string((80 - why.size()) / 2, ' ') + why) << s.dump();
       s.enter();
     }
-    EXPECT_TRUE(onLogScreen()) << s.dump();
-    const std::string expected = c.replacement.empty() ? original : c.replacement;
-    EXPECT_EQ(loga(), sentIn(expected, c.marked));
+    EXPECT_EQ(s.text(24, 3, 14), "F6-> SRCH. QSO") << s.dump();
+    EXPECT_EQ(trimRight(s.text(9, 14, 12)), c.shown) << s.dump();
+    EXPECT_EQ(s.file("LOGS/Loga.dat"), sentIn(c.replacement.value_or(original), c.marked));
   }
 }
 
