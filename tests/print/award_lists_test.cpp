@@ -94,6 +94,25 @@ TEST(QslLabels, EachLineFitsTheLabel) {
   EXPECT_EQ(qslLabels(owed)[0][2], "06-5-89  9:05:00  20 M    S?B     ");
 }
 
+// The band column: a numbered band in metres, else the frequency, else
+// whatever the band field holds, so a row never goes without either.
+TEST(QslLabels, TheBandColumn) {
+  const struct {
+    const char* band;
+    const char* frequency;
+    const char* shown;
+  } cases[] = {
+      {"20 ", "14.250", "20 M   "}, {"160", "1.83", "160 M  "}, {"UHF", "432.1", "432.1  "},
+      {"UHF", "", "UHF    "},       {"", "7.040", "7.040  "},   {"", "", "       "},
+  };
+  for (const auto& c : cases) {
+    LogRecord r = fixtureEntry(1);
+    setText(r.Band, c.band);
+    setText(r.Frequency, c.frequency);
+    EXPECT_EQ(qslLabels({r})[0][2].substr(18, 7), c.shown) << c.band << "/" << c.frequency;
+  }
+}
+
 TEST_F(ListsTest, LabelsForTheContactsOwedACardThenMarkedSent) {
   start();
   const std::string before = loga();
