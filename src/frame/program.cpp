@@ -57,13 +57,7 @@ bool Program::rewriteContact(int n, const LogRecord& asRead) {
   std::optional<Screen> covered;
   bool stored = false;
   for (;;) {
-    untilDone(kNotStored, [&] {
-      followLog();
-      LogRecord there{};
-      loga.read(n, there);
-      stored = std::memcmp(&there, &asRead, sizeof there) == 0;
-      if (stored) loga.write(n, log);
-    });
+    stored = rewriteIfUnchanged(n, asRead);
     if (stored) break;
     if (!covered) covered = con.screen();
     const std::string answer =
@@ -74,6 +68,18 @@ bool Program::rewriteContact(int n, const LogRecord& asRead) {
   }
   if (covered) con.screen().restore(*covered);
   return stored;
+}
+
+bool Program::rewriteIfUnchanged(int n, const LogRecord& asRead) {
+  bool same = true;
+  untilDone(kNotStored, [&] {
+    followLog();
+    LogRecord there{};
+    loga.read(n, there);
+    same = std::memcmp(&there, &asRead, sizeof there) == 0;
+    if (same) loga.write(n, log);
+  });
+  return same;
 }
 
 bool Program::readSetUpOf(const LogRecord& contact) {

@@ -196,6 +196,10 @@ class Program {
   // ENTER tries again once that log is back, Q leaves the log as it is (and
   // gives false).
   bool rewriteContact(int n, const LogRecord& asRead);
+  // The same for a write that may be left out (a mark, not a contact
+  // typed): a contact there that is no longer `asRead` stays as it is, and
+  // the answer is false.
+  bool rewriteIfUnchanged(int n, const LogRecord& asRead);
 
   // Whether ScrDat.dat (open) holds set-up `number`; contacts stored before
   // any set-up existed name set-up 0.

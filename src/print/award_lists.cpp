@@ -39,11 +39,13 @@ std::vector<std::string> listHeading(const std::string& title, const StationReco
 // ---- QSL labels -------------------------------------------------------------
 
 // A numbered band reads "20 M"; UHF, or a band never set, gives the
-// frequency instead, which says more.
+// frequency instead, which says more, and the band as it stands when the
+// contact has no frequency.
 std::string bandOrFrequency(const LogRecord& r) {
   const std::string band(trimmed(viewOf(r.Band)));
   if (!band.empty() && band[0] >= '0' && band[0] <= '9') return band + " M";
-  return std::string(trimmed(viewOf(r.Frequency)));
+  const std::string frequency(trimmed(viewOf(r.Frequency)));
+  return frequency.empty() ? band : frequency;
 }
 
 std::string labelRow(const LogRecord& r) {
@@ -69,7 +71,9 @@ Label label(const std::vector<const LogRecord*>& rows) {
 
 }  // namespace
 
-bool owesQsl(const LogRecord& entry) { return !entry.deleted() && upperChar(entry.QslSent[0]) != 'Y'; }
+bool owesQsl(const LogRecord& entry) {
+  return !entry.deleted() && !keyOf(viewOf(entry.HisCall)).empty() && upperChar(entry.QslSent[0]) != 'Y';
+}
 
 std::vector<Label> qslLabels(const std::vector<LogRecord>& contacts) {
   // The calls in the order of their first contact, each with its contacts.

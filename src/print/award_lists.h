@@ -18,7 +18,8 @@ namespace qsopad {
 inline constexpr size_t kLabelWidth = 35, kLabelLines = 9, kLabelRows = 5;
 using Label = std::array<std::string, kLabelLines>;
 
-// Whether an entry wants a label: not deleted, its QSL not sent yet.
+// Whether an entry wants a label: not deleted, a call to send it to, its
+// QSL not sent yet.
 bool owesQsl(const LogRecord& entry);
 
 // The labels of `contacts` (log-number order): contacts with the same call

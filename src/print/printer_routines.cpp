@@ -188,10 +188,24 @@ bool qslInformation(Program& p, PrintRun& run) {
   const std::string question = "MARK THESE " + n + " CONTACTS AS QSL SENT? (Y/N) ";
   p.con.locate(23, static_cast<int>(80 - question.size()) / 2 + 1);
   if (upper(p.con.lineInput(question).substr(0, 1)) != "Y") return true;
+  // A log put in place of this one meanwhile gets the mark only where it
+  // still holds the printed contact; the others are counted and said. The
+  // buffer is the log screen's again after (an emptied log reads nothing
+  // back into it).
+  const LogRecord shown = p.log;
+  size_t left = 0;
   for (size_t i = 0; i < owed.size(); ++i) {
     p.log = owed[i];
     p.log.QslSent[0] = 'Y';
-    p.rewriteContact(numbers[i], owed[i]);
+    if (!p.rewriteIfUnchanged(numbers[i], owed[i])) ++left;
+  }
+  p.log = shown;
+  if (left > 0) {
+    noticePanel(p);
+    centred(p, 22, ">> " + std::to_string(left) + " OF THE " + n + " CONTACTS NOT MARKED SENT <<");
+    centred(p, 23,
+            std::string("THE LOG WAS REPLACED AND NO LONGER HOLDS ") + (left == 1 ? "IT" : "THEM") + " AS PRINTED.");
+    p.enterToContinue();
   }
   return true;
 }

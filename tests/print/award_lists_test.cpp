@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 
 #include "frame/console/devices/host_printer.h"
 #include "support/log_fixture.h"
@@ -92,6 +94,33 @@ TEST(QslLabels, EachLineFitsTheLabel) {
   EXPECT_EQ(qslLabels(owed)[0][2], "06-5-89  9:05:00  20 M    S?B     ");
 }
 
+// A card goes to a call: an entry without one (a record never written, a
+// call of blanks) gets no label, whatever its other fields hold.
+TEST(QslLabels, AnEntryWithoutACallOwesNone) {
+  EXPECT_FALSE(owesQsl(LogRecord{}));
+  EXPECT_FALSE(owesQsl(entry(1, "   ", "N", "N")));
+  EXPECT_TRUE(owesQsl(entry(1, "W1ABC", "N", "N")));
+}
+
+// The band column: a numbered band in metres, else the frequency, else
+// whatever the band field holds, so a row never goes without either.
+TEST(QslLabels, TheBandColumn) {
+  const struct {
+    const char* band;
+    const char* frequency;
+    const char* shown;
+  } cases[] = {
+      {"20 ", "14.250", "20 M   "}, {"160", "1.83", "160 M  "}, {"UHF", "432.1", "432.1  "},
+      {"UHF", "", "UHF    "},       {"", "7.040", "7.040  "},   {"", "", "       "},
+  };
+  for (const auto& c : cases) {
+    LogRecord r = fixtureEntry(1);
+    setText(r.Band, c.band);
+    setText(r.Frequency, c.frequency);
+    EXPECT_EQ(qslLabels({r})[0][2].substr(18, 7), c.shown) << c.band << "/" << c.frequency;
+  }
+}
+
 TEST_F(ListsTest, LabelsForTheContactsOwedACardThenMarkedSent) {
   start();
   const std::string before = loga();
@@ -134,6 +163,59 @@ TEST_F(ListsTest, OnlyYMarks) {
   labels("2", "4");
   s.line("YES");
   EXPECT_EQ(loga(), sentIn(before, {2, 3}));
+}
+
+// Loga.dat put aside, or another put in its place, while the question
+// stands: a mark goes only into a contact that is still the printed one;
+// one that is another contact now is left alone and said so, and the
+// operator is not held at the notice. A log that is gone is waited for.
+TEST(QslMarking, AMarkGoesOnlyIntoTheContactsThatWerePrinted) {
+  const std::string original = bytesOf(qslLog());
+  std::string other3 = original;  // contact 3 another call now
+  other3.replace(2 * sizeof(LogRecord), 5, "ZZ9ZZ");
+  const struct {
+    const char* what;
+    std::optional<std::string> replacement;  // none: the log is gone until ENTER
+    std::vector<int> marked;
+    size_t left;        // not marked, and said so
+    const char* shown;  // the contact on the log screen after
+  } cases[] = {
+      {"a copy of the same log", original, {1, 2, 3}, 0, "N7AA"},
+      {"contact 3 another now", other3, {1, 2}, 1, "N7AA"},
+      {"gone, then put back", std::nullopt, {1, 2, 3}, 0, "N7AA"},
+      {"a shorter log", original.substr(0, 2 * sizeof(LogRecord)), {1, 2}, 1, "K9XX"},
+      {"an emptied log", std::string(), {}, 3, "N7AA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    s.withEnv("QSOPAD_PRINT_LISTS", "1");
+    withLog(s, qslLog());
+    s.start().enter();
+    const std::filesystem::path logs = s.base() / "LOGS";
+    s.press(F9).line("1").line("1").line("3");
+    ASSERT_EQ(s.text(23, 20, 41), "MARK THESE 3 CONTACTS AS QSL SENT? (Y/N) ") << s.dump();
+    std::filesystem::rename(logs / "Loga.dat", logs / "Loga.old");
+    if (c.replacement) writeFile(logs / "Loga.dat", *c.replacement);
+    s.line("Y");
+    if (!c.replacement) {
+      EXPECT_NE(s.dump().find("NO LONGER THERE"), std::string::npos) << s.dump();
+      std::filesystem::rename(logs / "Loga.old", logs / "Loga.dat");
+      s.enter();
+    }
+    if (c.left > 0) {
+      EXPECT_EQ(trimRight(s.row(22)),
+                std::string(19, ' ') + ">> " + std::to_string(c.left) + " OF THE 3 CONTACTS NOT MARKED SENT <<")
+          << s.dump();
+      const std::string why =
+          std::string("THE LOG WAS REPLACED AND NO LONGER HOLDS ") + (c.left == 1 ? "IT" : "THEM") + " AS PRINTED.";
+      EXPECT_EQ(trimRight(s.row(23)), std::string((80 - why.size()) / 2, ' ') + why) << s.dump();
+      s.enter();
+    }
+    EXPECT_EQ(s.text(24, 3, 14), "F6-> SRCH. QSO") << s.dump();
+    EXPECT_EQ(trimRight(s.text(9, 14, 12)), c.shown) << s.dump();
+    EXPECT_EQ(s.file("LOGS/Loga.dat"), sentIn(c.replacement.value_or(original), c.marked));
+  }
 }
 
 // A print that did not end well marks nothing, and asks nothing.
