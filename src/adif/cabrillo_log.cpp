@@ -7,6 +7,7 @@
 #include "adif/ascii_text.h"
 #include "adif/cabrillo_tables.h"
 #include "adif/data_directory.h"
+#include "base/ascii.h"
 
 namespace qsopad::adif {
 
@@ -35,8 +36,6 @@ struct Placeholder {
 constexpr Placeholder kPlaceholders[] = {
     {"{serial}", SentPiece::Serial}, {"{rst}", SentPiece::Rst}, {"{state}", SentPiece::State}};
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A field as the format takes it, appended to `out`: ASCII, upper case,
 // its blanks trimmed and a run of blanks inside it made one.
 void exchangeText(std::string_view field, int& unknown, std::string& out) {
@@ -44,17 +43,12 @@ void exchangeText(std::string_view field, int& unknown, std::string& out) {
   unknown += appendAscii(field, ascii);
   for (char c : ascii) {
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += upper(c);
+    out += upperChar(c);
   }
 }
 
 // A field's text for a message: without the blanks and NULs around it.
-std::string shown(std::string_view field) {
-  size_t from = 0, to = field.size();
-  while (from < to && (field[from] == ' ' || field[from] == '\0')) ++from;
-  while (to > from && (field[to - 1] == ' ' || field[to - 1] == '\0')) --to;
-  return std::string(field.substr(from, to - from));
-}
+std::string shown(std::string_view field) { return std::string(trimmed(field)); }
 
 // Whole kHz of a frequency in MHz, from its digits (a double would make
 // 14.205 MHz 14204.999... kHz); none for a text that is no number above 0.
@@ -107,7 +101,7 @@ std::vector<SentWord> parseSent(std::string_view text, std::string& problem) {
         return {};
       }
       if (word.empty() || word.back().kind != SentPiece::Text) word.push_back({SentPiece::Text, {}});
-      word.back().text += upper(c);
+      word.back().text += upperChar(c);
       ++i;
     }
     words.push_back(std::move(word));
