@@ -203,6 +203,7 @@ CabrilloRequest request(const Options& o, std::string& problem) {
     bool good = true;
     for (char c : upper(*o.operators) + " ") {
       if (c == ' ' || c == ',') {
+        if (word == "@") good = false;
         if (!word.empty()) calls += (calls.empty() ? "" : " ") + word;
         word.clear();
       } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || (c == '@' && word.empty())) {

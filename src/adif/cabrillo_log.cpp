@@ -207,6 +207,13 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
     warn(n, [] { return std::string("no call: not written"); });
     return;
   }
+  // The line's values are told apart by the blanks between them: a call
+  // with one inside would be read as the call and the start of the
+  // exchange.
+  if (hisCall_.find(' ') != std::string::npos) {
+    warn(n, [&] { return "call '" + hisCall_ + "' holds a blank: not written"; });
+    return;
+  }
   value_.clear();
   exchangeText(view(r.Mode), unknown, value_);
   const std::string_view mode = cabrilloMode(value_);
@@ -220,7 +227,7 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
   const std::string freqText = shown(view(r.Frequency));
   auto khz = kiloHertz(freqText);
   if (!khz) {
-    const std::string code = shown(view(r.Band));
+    const std::string code = upper(trimmed(view(r.Band)));
     const AdifBand* band = bandOfLogCode(code);
     const std::string why = freqText.empty() ? "no frequency" : "frequency '" + freqText + "' is no number";
     if (!band) {
@@ -231,6 +238,7 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
     warn(n, [&] { return why + ": the lower edge of band " + code + ", " + std::to_string(*khz) + " kHz, written"; });
   }
   const AdifBand* band = bandOfFrequency(static_cast<double>(*khz) / 1000);
+  if (!band) warn(n, [&] { return "frequency " + std::to_string(*khz) + " kHz is in no amateur band: written"; });
   const CabrilloBand names = band ? cabrilloBand(*band) : CabrilloBand{};
   if (std::find(bands_.begin(), bands_.end(), names.category) == bands_.end()) bands_.push_back(names.category);
   const std::string freq =
