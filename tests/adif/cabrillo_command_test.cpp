@@ -514,6 +514,49 @@ TEST(ExportCabrillo, TheFrequencyColumnNamesKiloHertzOrTheBand) {
   }
 }
 
+// The reader is no rubber stamp: a good log passes, and each fault the
+// format's rules name makes it refuse the log.
+TEST(ExportCabrillo, TheIndependentReaderRefusesWhatTheRulesRefuse) {
+  const std::string head = "START-OF-LOG: 3.0\r\nCONTEST: ARRL-10\r\nCALLSIGN: W1AW\r\n";
+  const std::string good = "QSO: 28400 PH 2026-12-19 1800 W1AW          59  CT     K1ABC         59  MA\r\n";
+  const std::string end = "END-OF-LOG:\r\n";
+  const struct {
+    std::string log;
+    const char* error;  // nullptr: accepted
+  } cases[] = {
+      {head + good + end, nullptr},
+      {head + "QSO: 28400 PH 2026-12-19 1800 W1AW          59  CT     K1 ABC        59  MA\r\n" + end,
+       "QSO line of 11 values"},
+      {head + "QSO: 28400 PH 2026-12-19 1800 W1AW 59 CT K1ABC 59 MA\r\n" + end, nullptr},
+      {head + "QSO: 28400  PH 2026-12-19 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end,
+       "out of the template's columns"},
+      {head + "QSO: 28400 PH 2026-02-29 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end,
+       "date 2026-02-29"},
+      {head + "QSO: 28400 PH 2024-02-29 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end, nullptr},
+      {head + "QSO: 28400 PH 2026-12-19 2400 W1AW          59  CT     K1ABC         59  MA\r\n" + end, "time 2400"},
+      {head + "QSO: 28400 SB 2026-12-19 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end, "mode SB"},
+      {head + "QSO:   500 CW 2026-12-19 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end,
+       "frequency below 1800 kHz"},
+      {head + "QSO: 28400 PH 2026-12-19 1800 K1XX          59  CT     K1ABC         59  MA\r\n" + end,
+       "sent call is not CALLSIGN"},
+      {head + good + "SOAPBOX: late\r\n" + end, "SOAPBOX after the QSO lines"},
+      {head + "CATEGORY-BAND: 119G\r\n" + good + end, "CATEGORY-BAND may not be 119G"},
+      {head + good + "END-OF-LOG:\n", "line does not end in CR LF"},
+      {head + good, "the last line is not END-OF-LOG:"},
+      {head + good + end + "QSO: " + good.substr(5), "END-OF-LOG out of place"},
+  };
+  for (const auto& c : cases) {
+    const CabrilloFile file = readCabrillo(c.log, 2, 2);
+    if (!c.error) {
+      EXPECT_EQ(file.errors, std::vector<std::string>{}) << c.log;
+      continue;
+    }
+    const bool found = std::any_of(file.errors.begin(), file.errors.end(),
+                                   [&](const std::string& e) { return e.find(c.error) != std::string::npos; });
+    EXPECT_TRUE(found) << c.error << "\n" << c.log;
+  }
+}
+
 // The round check: a second reader, written from the format's rules alone,
 // accepts the log and finds in it the contacts it came from.
 TEST(ExportCabrillo, AnIndependentReaderAcceptsTheLog) {
