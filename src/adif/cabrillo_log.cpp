@@ -169,6 +169,13 @@ void CabrilloLog::column(std::string_view value, size_t width, bool right, std::
       return std::string(name) + " '" + std::string(value) + "' is wider than its " + std::to_string(width) +
              " columns: written whole";
     });
+  // A blank inside a value makes it two for whoever reads the line; the
+  // comments are the one field that may hold several values on purpose.
+  if (name != "comments" && value.find(' ') != std::string_view::npos)
+    warn(logNumber, [&] {
+      return std::string(name) + " '" + std::string(value) + "' holds a blank: read as " +
+             std::to_string(std::count(value.begin(), value.end(), ' ') + 1) + " values";
+    });
   const size_t pad = value.size() < width ? width - value.size() : 0;
   if (right) lines_.append(pad, ' ');
   lines_ += value;

@@ -514,6 +514,36 @@ TEST(ExportCabrillo, TheFrequencyColumnNamesKiloHertzOrTheBand) {
   }
 }
 
+// A value with a blank inside reads as several: written as it is, and
+// told, but for the comments, which may hold the rest of an exchange.
+TEST(ExportCabrillo, AValueWithABlankInsideIsTold) {
+  StationRecord station = profile();
+  setText(station.StateOrCountry, "NEW YORK");
+  ContestDir d({logRecord({.call = "K1ABC",
+                           .name = "MARY ANN",
+                           .state = "RI",
+                           .freq = "7.030",
+                           .comments = "5NN 05",
+                           .myRst = "599",
+                           .mode = "CW",
+                           .date = "12-19-26",
+                           .time = "18:30:00"})},
+               station);
+  std::vector<std::string> args = kSaturday;
+  args.insert(args.end(), {"--received", "rst,name,comments"});
+  const Exported run = exportIn(d, args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(qsoLines(run.out), std::vector<std::string>{"QSO:  7030 CW 2026-12-19 1830 W1AW          -   NEW YORK "
+                                                        "K1ABC         599 MARY ANN 5NN 05"});
+  EXPECT_EQ(run.err,
+            "qsopad export-cabrillo: 1 contact exported, 0 contacts of other times, 0 deleted entries skipped, 4 "
+            "warnings\n"
+            "  log 1: sent 'NEW YORK' is wider than its 6 columns: written whole\n"
+            "  log 1: sent 'NEW YORK' holds a blank: read as 2 values\n"
+            "  log 1: name 'MARY ANN' is wider than its 6 columns: written whole\n"
+            "  log 1: name 'MARY ANN' holds a blank: read as 2 values\n");
+}
+
 // The reader is no rubber stamp: a good log passes, and each fault the
 // format's rules name makes it refuse the log.
 TEST(ExportCabrillo, TheIndependentReaderRefusesWhatTheRulesRefuse) {
