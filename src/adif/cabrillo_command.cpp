@@ -1,6 +1,7 @@
 #include "adif/cabrillo_command.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -277,6 +278,7 @@ int exportCabrillo(const std::vector<std::string>& args, std::ostream& out, std:
     const std::string text = log.text();
 
     std::optional<Output> sink;
+    if (output == "-" && &out == &std::cout) refuseDataFile(STDOUT_FILENO, "standard output", files);
     if (output == "-")
       sink.emplace(out);
     else

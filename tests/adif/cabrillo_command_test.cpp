@@ -666,5 +666,25 @@ TEST(ExportCabrillo, TheCommandReadsTheDataFilesAndChangesNothing) {
   EXPECT_NE(readFile(out).find("qsopad export-cabrillo --contest NAME --from WHEN --to WHEN"), std::string::npos);
 }
 
+// Standard output sent with >> onto a data file: the log is refused
+// before a byte of it is written there, as -o onto it is.
+TEST(ExportCabrillo, StandardOutputOntoADataFileIsRefused) {
+  ContestDir d({logRecord({.call = "K1ABC", .freq = "28.4", .mode = "SSB", .date = "12-19-26", .time = "18:00:00"})});
+  ageAll(d.base.path());
+  const auto before = snapshot(d.base.path());
+  TempDir elsewhere;
+  const fs::path err = elsewhere.path() / "stderr";
+  for (const char* file : {"LOGS/loga.dat", "LOGS/DATASET.DAT", "DEFALT.DRV"}) {
+    const std::string cmd = "cd '" + d.base.str() + "' && '" + std::string(QSOPAD_BINARY) +
+                            "' export-cabrillo --contest ARRL-10 --from 2026-12-19 --to 2026-12-20 </dev/null >>'" +
+                            file + "' 2>'" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << file;
+    EXPECT_NE(readFile(err).find("qsopad export-cabrillo: standard output is the data file "), std::string::npos)
+        << file << ": " << readFile(err);
+    EXPECT_EQ(snapshot(d.base.path()), before) << file;
+  }
+}
+
 }  // namespace
 }  // namespace qsopad::test
