@@ -7,6 +7,7 @@
 #include "adif/ascii_text.h"
 #include "adif/cabrillo_tables.h"
 #include "adif/data_directory.h"
+#include "base/ascii.h"
 
 namespace qsopad::adif {
 
@@ -35,8 +36,6 @@ struct Placeholder {
 constexpr Placeholder kPlaceholders[] = {
     {"{serial}", SentPiece::Serial}, {"{rst}", SentPiece::Rst}, {"{state}", SentPiece::State}};
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A field as the format takes it, appended to `out`: ASCII, upper case,
 // its blanks trimmed and a run of blanks inside it made one.
 void exchangeText(std::string_view field, int& unknown, std::string& out) {
@@ -44,17 +43,12 @@ void exchangeText(std::string_view field, int& unknown, std::string& out) {
   unknown += appendAscii(field, ascii);
   for (char c : ascii) {
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += upper(c);
+    out += upperChar(c);
   }
 }
 
 // A field's text for a message: without the blanks and NULs around it.
-std::string shown(std::string_view field) {
-  size_t from = 0, to = field.size();
-  while (from < to && (field[from] == ' ' || field[from] == '\0')) ++from;
-  while (to > from && (field[to - 1] == ' ' || field[to - 1] == '\0')) --to;
-  return std::string(field.substr(from, to - from));
-}
+std::string shown(std::string_view field) { return std::string(trimmed(field)); }
 
 // Whole kHz of a frequency in MHz, from its digits (a double would make
 // 14.205 MHz 14204.999... kHz); none for a text that is no number above 0.
@@ -107,7 +101,7 @@ std::vector<SentWord> parseSent(std::string_view text, std::string& problem) {
         return {};
       }
       if (word.empty() || word.back().kind != SentPiece::Text) word.push_back({SentPiece::Text, {}});
-      word.back().text += upper(c);
+      word.back().text += upperChar(c);
       ++i;
     }
     words.push_back(std::move(word));
@@ -175,6 +169,13 @@ void CabrilloLog::column(std::string_view value, size_t width, bool right, std::
       return std::string(name) + " '" + std::string(value) + "' is wider than its " + std::to_string(width) +
              " columns: written whole";
     });
+  // A blank inside a value makes it two for whoever reads the line; the
+  // comments are the one field that may hold several values on purpose.
+  if (name != "comments" && value.find(' ') != std::string_view::npos)
+    warn(logNumber, [&] {
+      return std::string(name) + " '" + std::string(value) + "' holds a blank: read as " +
+             std::to_string(std::count(value.begin(), value.end(), ' ') + 1) + " values";
+    });
   const size_t pad = value.size() < width ? width - value.size() : 0;
   if (right) lines_.append(pad, ' ');
   lines_ += value;
@@ -213,6 +214,13 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
     warn(n, [] { return std::string("no call: not written"); });
     return;
   }
+  // The line's values are told apart by the blanks between them: a call
+  // with one inside would be read as the call and the start of the
+  // exchange.
+  if (hisCall_.find(' ') != std::string::npos) {
+    warn(n, [&] { return "call '" + hisCall_ + "' holds a blank: not written"; });
+    return;
+  }
   value_.clear();
   exchangeText(view(r.Mode), unknown, value_);
   const std::string_view mode = cabrilloMode(value_);
@@ -226,7 +234,7 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
   const std::string freqText = shown(view(r.Frequency));
   auto khz = kiloHertz(freqText);
   if (!khz) {
-    const std::string code = shown(view(r.Band));
+    const std::string code = upper(trimmed(view(r.Band)));
     const AdifBand* band = bandOfLogCode(code);
     const std::string why = freqText.empty() ? "no frequency" : "frequency '" + freqText + "' is no number";
     if (!band) {
@@ -237,6 +245,7 @@ void CabrilloLog::entry(int n, const LogRecord& r) {
     warn(n, [&] { return why + ": the lower edge of band " + code + ", " + std::to_string(*khz) + " kHz, written"; });
   }
   const AdifBand* band = bandOfFrequency(static_cast<double>(*khz) / 1000);
+  if (!band) warn(n, [&] { return "frequency " + std::to_string(*khz) + " kHz is in no amateur band: written"; });
   const CabrilloBand names = band ? cabrilloBand(*band) : CabrilloBand{};
   if (std::find(bands_.begin(), bands_.end(), names.category) == bands_.end()) bands_.push_back(names.category);
   const std::string freq =

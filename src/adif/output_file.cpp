@@ -71,6 +71,13 @@ void refuseDataFile(const std::string& output, const LogFiles& files) {
   }
 }
 
+void refuseDataFile(int fd, const std::string& name, const LogFiles& files) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const std::string file = files.fileThatIs(st);
+  if (!file.empty()) throw ExportError(name + " is the data file " + file + ": not written");
+}
+
 Output::Output(const std::string& path, const LogFiles& files) : path_(path) {
   refuseDataFile(path, files);
   // Not truncated before it is known for what it is: a file that became

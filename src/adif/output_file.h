@@ -13,6 +13,10 @@ namespace qsopad::adif {
 // Throws ExportError when writing `output` would overwrite one of the files
 // read, or make a name the program would take for a data file.
 void refuseDataFile(const std::string& output, const LogFiles& files);
+// Throws ExportError when the open file `fd` (standard output sent with >>
+// onto the log) is one of the files read: the text would be taken for
+// records.
+void refuseDataFile(int fd, const std::string& name, const LogFiles& files);
 
 class Output {
  public:

@@ -84,6 +84,12 @@ inline CabrilloFile readCabrillo(const std::string& text, size_t sentCount, size
   auto isDigits = [](const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
+  // The Gregorian calendar, for the QSO line's dates.
+  auto daysIn = [](int year, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+  };
 
   std::vector<std::string> lines;
   size_t at = 0;
@@ -125,9 +131,17 @@ inline CabrilloFile readCabrillo(const std::string& text, size_t sentCount, size
       error(n, tag + " may not be " + value);
     if (tag == "CLAIMED-SCORE" && !isDigits(value)) error(n, "CLAIMED-SCORE is no whole number");
     if (tag != "QSO") {
+      if (!f.qsos.empty() && tag != "END-OF-LOG" && tag != "X-QSO") error(n, tag + " after the QSO lines");
       f.tags.emplace(tag, value);
       continue;
     }
+    // The published QSO template's fixed columns (from 1): the frequency
+    // right-aligned in 6-10, the mode in 12-13, the date in 15-24, the time
+    // in 26-29 and the call sent from 31, one blank between them.
+    const bool columns = line.size() > 30 && line[4] == ' ' && line[5 + 4] != ' ' && line[10] == ' ' &&
+                         line[11] != ' ' && line[12] != ' ' && line[13] == ' ' && line[14] != ' ' && line[23] != ' ' &&
+                         line[24] == ' ' && line[25] != ' ' && line[28] != ' ' && line[29] == ' ' && line[30] != ' ';
+    if (!columns) error(n, "QSO line out of the template's columns");
     std::istringstream words(value);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
@@ -143,10 +157,12 @@ inline CabrilloFile readCabrillo(const std::string& text, size_t sentCount, size
     if (!(isDigits(q.freq) || bandNames.count(q.freq))) error(n, "frequency " + q.freq);
     if (isDigits(q.freq) && !bandNames.count(q.freq) && std::stol(q.freq) < 1800) error(n, "frequency below 1800 kHz");
     if (!modes.count(q.mode)) error(n, "mode " + q.mode);
-    const bool dateOk = q.date.size() == 10 && q.date[4] == '-' && q.date[7] == '-' &&
-                        isDigits(q.date.substr(0, 4) + q.date.substr(5, 2) + q.date.substr(8, 2)) &&
-                        std::stoi(q.date.substr(5, 2)) >= 1 && std::stoi(q.date.substr(5, 2)) <= 12 &&
-                        std::stoi(q.date.substr(8, 2)) >= 1 && std::stoi(q.date.substr(8, 2)) <= 31;
+    const bool dateOk =
+        q.date.size() == 10 && q.date[4] == '-' && q.date[7] == '-' &&
+        isDigits(q.date.substr(0, 4) + q.date.substr(5, 2) + q.date.substr(8, 2)) &&
+        std::stoi(q.date.substr(5, 2)) >= 1 && std::stoi(q.date.substr(5, 2)) <= 12 &&
+        std::stoi(q.date.substr(8, 2)) >= 1 &&
+        std::stoi(q.date.substr(8, 2)) <= daysIn(std::stoi(q.date.substr(0, 4)), std::stoi(q.date.substr(5, 2)));
     if (!dateOk) error(n, "date " + q.date);
     if (!(q.time.size() == 4 && isDigits(q.time) && std::stoi(q.time.substr(0, 2)) < 24 &&
           std::stoi(q.time.substr(2)) < 60))

@@ -347,6 +347,7 @@ TEST(ExportCabrillo, RefusalsSayWhyAndWriteNothing) {
       {"a soapbox line with a line end", with({"--soapbox", "hi\r\nCALLSIGN: K1XX"}), 2,
        "--soapbox: the text takes printable ASCII only"},
       {"operators that are no calls", with({"--operators", "W1AW;rm -rf"}), 2, "--operators: 'W1AW;rm -rf' is no list"},
+      {"the host's mark without a call", with({"--operators", "W1AW @"}), 2, "--operators: 'W1AW @' is no list"},
       {"an unknown placeholder", with({"--sent", "599 {zone}"}), 2,
        "--sent: '{zone}' is none of {serial}, {rst} and {state}"},
       {"an unknown field", with({"--received", "rst,zone"}), 2,
@@ -391,6 +392,198 @@ TEST(ExportCabrillo, RefusalsSayWhyAndWriteNothing) {
     }
     EXPECT_EQ(run.out, "") << c.what;
     EXPECT_EQ(snapshot(d.base.path()), before) << c.what;
+  }
+}
+
+// A log record laid out byte by byte as the file holds it (offsets and
+// widths of the record layout), every byte not set a NUL, as in a record
+// written by another program or never written at all.
+struct RawContact {
+  std::string call, state, freq, band, hisRst, myRst, qslRcvd, mode, date, time;
+};
+std::string rawRecord(const RawContact& c) {
+  std::string r(266, '\0');
+  auto put = [&r](size_t offset, size_t width, const std::string& value) {
+    r.replace(offset, std::min(width, value.size()), value.substr(0, width));
+  };
+  put(0, 12, c.call);
+  put(87, 25, c.state);
+  put(137, 7, c.freq);
+  put(161, 3, c.band);
+  put(229, 3, c.hisRst);
+  put(232, 3, c.myRst);
+  put(236, 1, c.qslRcvd);
+  put(237, 3, c.mode);
+  put(240, 8, c.date);
+  put(248, 8, c.time);
+  return r;
+}
+
+// Odd bytes in the fields of a hand-made log: NULs for blanks, lower case,
+// control bytes, two-digit years either side of 2000, a time without
+// seconds, a range across midnight. Each contact makes its line, or none
+// with the reason told; the independent reader accepts the log.
+TEST(ExportCabrillo, OddBytesInTheRecordsAreWrittenOrTold) {
+  struct Case {
+    RawContact contact;
+    const char* line;  // nullptr: not written
+    const char* note;  // nullptr: none
+  };
+  const Case cases[] = {
+      {{"K1EARLY", "MA", "14.2", "20", "59", "59", "N", "CW", "12-31-99", "23:58:59"}, nullptr, nullptr},
+      {{"k1abc", "ma", "14.0255", "20", "599", "579", "N", "cw", "12-31-99", "23:59:00"},
+       "QSO: 14025 CW 1999-12-31 2359 W1AW          599 CT     K1ABC         579 MA",
+       nullptr},
+      {{"K1MID", "CT", "7", "40", "59", "59", "N", "CW", "1-1-00", "0:00:00"},
+       "QSO:  7000 CW 2000-01-01 0000 W1AW          59  CT     K1MID         59  CT",
+       nullptr},
+      {{"K1SEC", "CT", "7.1", "40", "59", "", "N", "LSB", "01-1-00", "0:01"},
+       "QSO:  7100 PH 2000-01-01 0001 W1AW          59  CT     K1SEC         -   CT",
+       nullptr},
+      {{"K1 ABC", "CT", "7.1", "40", "59", "59", "N", "CW", "1-1-00", "0:02:00"},
+       nullptr,
+       "call 'K1 ABC' holds a blank: not written"},
+      {{std::string("N0\0XY", 5), "CT", "7.1", "40", "59", "59", "N", "CW", "1-1-00", "0:03:00"},
+       nullptr,
+       "call 'N0 XY' holds a blank: not written"},
+      {{"", "CT", "7.1", "40", "59", "59", "N", "CW", "1-1-00", "0:04:00"}, nullptr, "no call: not written"},
+      {{}, nullptr, nullptr},  // never written: an empty record
+      {{"K1DEL", "CT", "7.1", "40", "59", "59", "D", "CW", "1-1-00", "0:05:00"}, nullptr, nullptr},
+      {{"K1UHF", "CT", "", "uhf", "59", "59", "N", "FM", "1-1-00", "0:06:00"},
+       "QSO:   222 FM 2000-01-01 0006 W1AW          59  CT     K1UHF         59  CT",
+       "no frequency: the lower edge of band UHF, 222000 kHz, written"},
+      {{"K1CTL", "C\nT", "1296.1", "UHF", "59", "59", "N", std::string("CW\0", 3), "1-1-00", "0:07:00"},
+       "QSO:  1.2G CW 2000-01-01 0007 W1AW          59  CT     K1CTL         59  C?T",
+       "1 character without an ASCII form written as ?"},
+      {{"K1LATE", "CT", "7.1", "40", "59", "59", "N", "CW", "1-1-00", "1:01:00"}, nullptr, nullptr},
+  };
+  std::string bytes;
+  std::vector<std::string> expected, notes;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    bytes += rawRecord(cases[i].contact);
+    if (cases[i].line) expected.push_back(cases[i].line);
+    if (cases[i].note) notes.push_back("log " + std::to_string(i + 1) + ": " + cases[i].note);
+  }
+  ContestDir d({});
+  writeFile(d.logs / "loga.dat", bytes);
+  const Exported run = exportIn(d, {"--contest", "NYE-SPRINT", "--from", "1999-12-31T2359", "--to", "2000-01-01T0100"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(qsoLines(run.out), expected);
+  std::vector<std::string> told;
+  std::istringstream err(run.err);
+  std::string line;
+  std::getline(err, line);
+  EXPECT_EQ(line,
+            "qsopad export-cabrillo: 5 contacts exported, 2 contacts of other times, 1 deleted entry skipped, 1 empty "
+            "record skipped, 5 warnings");
+  while (std::getline(err, line)) told.push_back(line.substr(2));
+  EXPECT_EQ(told, notes);
+  const CabrilloFile file = readCabrillo(run.out, 2, 2);
+  EXPECT_EQ(file.errors, std::vector<std::string>{}) << run.out;
+  EXPECT_EQ(file.qsos.size(), expected.size());
+}
+
+// The frequency column: whole kHz of the MHz typed, the band's name from
+// 100 MHz on; a frequency in no amateur band is written, and told.
+TEST(ExportCabrillo, TheFrequencyColumnNamesKiloHertzOrTheBand) {
+  const struct {
+    const char* mhz;
+    const char* column;
+    bool inBand;
+  } cases[] = {
+      {"1.8", "1800", true},    {"7", "7000", true},      {"14.0255", "14025", true}, {"50.125", "50125", true},
+      {"70.2", "70200", true},  {"144.2", "144", true},   {"222.1", "222", true},     {"432.1", "432", true},
+      {"902.1", "902", true},   {"1296.1", "1.2G", true}, {"10368.1", "10G", true},   {".5", "500", false},
+      {"15.0", "15000", false}, {"120", "120000", false},
+  };
+  std::vector<LogRecord> log;
+  for (const auto& c : cases)
+    log.push_back(logRecord({.call = "K1ABC", .freq = c.mhz, .mode = "CW", .date = "12-19-26", .time = "19:00:00"}));
+  ContestDir d(log);
+  const Exported run = exportIn(d, kSaturday);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = qsoLines(run.out);
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string column = cases[i].column;
+    const std::string start = "QSO: " + std::string(column.size() < 5 ? 5 - column.size() : 0, ' ') + column + " ";
+    EXPECT_EQ(lines[i].substr(0, start.size()), start) << cases[i].mhz;
+    const std::string note =
+        "  log " + std::to_string(i + 1) + ": frequency " + column + " kHz is in no amateur band: written\n";
+    EXPECT_EQ(run.err.find(note) != std::string::npos, !cases[i].inBand) << cases[i].mhz << "\n" << run.err;
+  }
+}
+
+// A value with a blank inside reads as several: written as it is, and
+// told, but for the comments, which may hold the rest of an exchange.
+TEST(ExportCabrillo, AValueWithABlankInsideIsTold) {
+  StationRecord station = profile();
+  setText(station.StateOrCountry, "NEW YORK");
+  ContestDir d({logRecord({.call = "K1ABC",
+                           .name = "MARY ANN",
+                           .state = "RI",
+                           .freq = "7.030",
+                           .comments = "5NN 05",
+                           .myRst = "599",
+                           .mode = "CW",
+                           .date = "12-19-26",
+                           .time = "18:30:00"})},
+               station);
+  std::vector<std::string> args = kSaturday;
+  args.insert(args.end(), {"--received", "rst,name,comments"});
+  const Exported run = exportIn(d, args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(qsoLines(run.out), std::vector<std::string>{"QSO:  7030 CW 2026-12-19 1830 W1AW          -   NEW YORK "
+                                                        "K1ABC         599 MARY ANN 5NN 05"});
+  EXPECT_EQ(run.err,
+            "qsopad export-cabrillo: 1 contact exported, 0 contacts of other times, 0 deleted entries skipped, 4 "
+            "warnings\n"
+            "  log 1: sent 'NEW YORK' is wider than its 6 columns: written whole\n"
+            "  log 1: sent 'NEW YORK' holds a blank: read as 2 values\n"
+            "  log 1: name 'MARY ANN' is wider than its 6 columns: written whole\n"
+            "  log 1: name 'MARY ANN' holds a blank: read as 2 values\n");
+}
+
+// The reader is no rubber stamp: a good log passes, and each fault the
+// format's rules name makes it refuse the log.
+TEST(ExportCabrillo, TheIndependentReaderRefusesWhatTheRulesRefuse) {
+  const std::string head = "START-OF-LOG: 3.0\r\nCONTEST: ARRL-10\r\nCALLSIGN: W1AW\r\n";
+  const std::string good = "QSO: 28400 PH 2026-12-19 1800 W1AW          59  CT     K1ABC         59  MA\r\n";
+  const std::string end = "END-OF-LOG:\r\n";
+  const struct {
+    std::string log;
+    const char* error;  // nullptr: accepted
+  } cases[] = {
+      {head + good + end, nullptr},
+      {head + "QSO: 28400 PH 2026-12-19 1800 W1AW          59  CT     K1 ABC        59  MA\r\n" + end,
+       "QSO line of 11 values"},
+      {head + "QSO: 28400 PH 2026-12-19 1800 W1AW 59 CT K1ABC 59 MA\r\n" + end, nullptr},
+      {head + "QSO: 28400  PH 2026-12-19 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end,
+       "out of the template's columns"},
+      {head + "QSO: 28400 PH 2026-02-29 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end,
+       "date 2026-02-29"},
+      {head + "QSO: 28400 PH 2024-02-29 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end, nullptr},
+      {head + "QSO: 28400 PH 2026-12-19 2400 W1AW          59  CT     K1ABC         59  MA\r\n" + end, "time 2400"},
+      {head + "QSO: 28400 SB 2026-12-19 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end, "mode SB"},
+      {head + "QSO:   500 CW 2026-12-19 1800 W1AW          59  CT     K1ABC         59  MA\r\n" + end,
+       "frequency below 1800 kHz"},
+      {head + "QSO: 28400 PH 2026-12-19 1800 K1XX          59  CT     K1ABC         59  MA\r\n" + end,
+       "sent call is not CALLSIGN"},
+      {head + good + "SOAPBOX: late\r\n" + end, "SOAPBOX after the QSO lines"},
+      {head + "CATEGORY-BAND: 119G\r\n" + good + end, "CATEGORY-BAND may not be 119G"},
+      {head + good + "END-OF-LOG:\n", "line does not end in CR LF"},
+      {head + good, "the last line is not END-OF-LOG:"},
+      {head + good + end + "QSO: " + good.substr(5), "END-OF-LOG out of place"},
+  };
+  for (const auto& c : cases) {
+    const CabrilloFile file = readCabrillo(c.log, 2, 2);
+    if (!c.error) {
+      EXPECT_EQ(file.errors, std::vector<std::string>{}) << c.log;
+      continue;
+    }
+    const bool found = std::any_of(file.errors.begin(), file.errors.end(),
+                                   [&](const std::string& e) { return e.find(c.error) != std::string::npos; });
+    EXPECT_TRUE(found) << c.error << "\n" << c.log;
   }
 }
 
@@ -471,6 +664,26 @@ TEST(ExportCabrillo, TheCommandReadsTheDataFilesAndChangesNothing) {
   EXPECT_EQ(readFile(out).rfind("usage: qsopad export-cabrillo --contest NAME --from WHEN --to WHEN\n", 0), 0u);
   ASSERT_EQ(runQsopad("--help", out, err), 0);
   EXPECT_NE(readFile(out).find("qsopad export-cabrillo --contest NAME --from WHEN --to WHEN"), std::string::npos);
+}
+
+// Standard output sent with >> onto a data file: the log is refused
+// before a byte of it is written there, as -o onto it is.
+TEST(ExportCabrillo, StandardOutputOntoADataFileIsRefused) {
+  ContestDir d({logRecord({.call = "K1ABC", .freq = "28.4", .mode = "SSB", .date = "12-19-26", .time = "18:00:00"})});
+  ageAll(d.base.path());
+  const auto before = snapshot(d.base.path());
+  TempDir elsewhere;
+  const fs::path err = elsewhere.path() / "stderr";
+  for (const char* file : {"LOGS/loga.dat", "LOGS/DATASET.DAT", "DEFALT.DRV"}) {
+    const std::string cmd = "cd '" + d.base.str() + "' && '" + std::string(QSOPAD_BINARY) +
+                            "' export-cabrillo --contest ARRL-10 --from 2026-12-19 --to 2026-12-20 </dev/null >>'" +
+                            file + "' 2>'" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << file;
+    EXPECT_NE(readFile(err).find("qsopad export-cabrillo: standard output is the data file "), std::string::npos)
+        << file << ": " << readFile(err);
+    EXPECT_EQ(snapshot(d.base.path()), before) << file;
+  }
 }
 
 }  // namespace
