@@ -134,6 +134,8 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::optional<country::CountryFile> cty;
     if (o.country) cty = countries(settings);
     std::optional<Output> sink;
+    // Standard output sent with >> onto the log would take the text for records.
+    if (o.output.empty() && &out == &std::cout) refuseDataFile(STDOUT_FILENO, "standard output", files);
     if (o.output.empty()) sink.emplace(out);
     else sink.emplace(o.output, files);
 

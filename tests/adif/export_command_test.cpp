@@ -165,6 +165,25 @@ TEST(ExportAdifCommand, ProblemsAreClearErrors) {
 
 // ScrDat.dat is made with the first contact; a log copied without it still
 // exports, without the station's set-up.
+// Standard output sent with >> onto a data file: refused before a byte of
+// the text goes there, as -o onto it is.
+TEST(ExportAdifCommand, StandardOutputOntoADataFileIsRefused) {
+  DataDir d(smallLog(), smallSetups());
+  ageAll(d.base.path());
+  const auto before = snapshot(d.base.path());
+  TempDir elsewhere;
+  const fs::path err = elsewhere.path() / "stderr";
+  for (const char* file : {"LOGS/loga.dat", "LOGS/ScrDat.dat", "DEFALT.DRV"}) {
+    const std::string cmd = "cd '" + d.base.str() + "' && '" + std::string(QSOPAD_BINARY) +
+                            "' export-adif </dev/null >>'" + file + "' 2>'" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << file;
+    EXPECT_NE(readFile(err).find("qsopad export-adif: standard output is the data file "), std::string::npos)
+        << file << ": " << readFile(err);
+    EXPECT_EQ(snapshot(d.base.path()), before) << file;
+  }
+}
+
 TEST(ExportAdifCommand, WithoutScrDatTheSetUpIsLeftOut) {
   DataDir d(smallLog(), smallSetups());
   fs::remove(d.logs / "ScrDat.dat");
