@@ -7,6 +7,7 @@
 
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
+#include "adif/field_table.h"
 #include "frame/console/cp437.h"
 #include "loga/band_step.h"
 
@@ -14,80 +15,36 @@ namespace qsopad::adif {
 
 namespace {
 
-// The fields the import reads. The APP_QSOPAD_ ones are those in which the
-// export keeps what ADIF's own field could not take: where one is given it
-// holds the stored text itself, so it wins over ADIF's field.
-// clang-format off
-enum F : int {
-  Call, QsoDate, TimeOn, Freq, Band, Mode, Submode, RstSent, RstRcvd, QslSent, QslRcvd, Name, Qth, State,
-  Address, Rig, RxPwr, TenTen, Comment, Notes, MyName, MyRig, TxPwr, MyAntenna,
-  LogNumber, KeptQsoDate, KeptTimeOn, KeptFreq, KeptBand, KeptMode, KeptQslSent, KeptQslRcvd, KeptState,
-  KeptRxPwr, KeptTxPwr, KeptTenTen, Antenna, AntennaHeight, MyAntennaHeight,
-  kFields
-};
+// A field the import reads, as an index: each row of the field table
+// twice, its ADIF name and its APP_QSOPAD_ twin. Where a record has the
+// twin, it holds the stored text itself and wins over ADIF's field.
+using F = int;
+constexpr F own(Field f) { return static_cast<F>(f) * 2; }
+constexpr F kept(Field f) { return own(f) + 1; }
+constexpr F kFields = static_cast<F>(kFieldCount) * 2;
+constexpr F kNoField = -1;
 
-// In the order of F.
-constexpr std::string_view kNames[kFields] = {
-    "CALL", "QSO_DATE", "TIME_ON", "FREQ", "BAND", "MODE", "SUBMODE", "RST_SENT", "RST_RCVD", "QSL_SENT",
-    "QSL_RCVD", "NAME", "QTH", "STATE", "ADDRESS", "RIG", "RX_PWR", "TEN_TEN", "COMMENT", "NOTES", "MY_NAME",
-    "MY_RIG", "TX_PWR", "MY_ANTENNA", "APP_QSOPAD_LOG_NUMBER", "APP_QSOPAD_QSO_DATE", "APP_QSOPAD_TIME_ON",
-    "APP_QSOPAD_FREQ", "APP_QSOPAD_BAND", "APP_QSOPAD_MODE", "APP_QSOPAD_QSL_SENT", "APP_QSOPAD_QSL_RCVD",
-    "APP_QSOPAD_STATE", "APP_QSOPAD_RX_PWR", "APP_QSOPAD_TX_PWR", "APP_QSOPAD_TEN_TEN", "APP_QSOPAD_ANTENNA",
-    "APP_QSOPAD_ANTENNA_HEIGHT", "APP_QSOPAD_MY_ANTENNA_HEIGHT"};
-// clang-format on
+constexpr F Call = own(Field::Call), QsoDate = own(Field::QsoDate), TimeOn = own(Field::TimeOn),
+            Freq = own(Field::Freq), Band = own(Field::Band), Mode = own(Field::Mode), Submode = own(Field::Submode),
+            Qth = own(Field::Qth), State = own(Field::State), Address = own(Field::Address),
+            Comment = own(Field::Comment), Notes = own(Field::Notes), MyName = own(Field::MyName),
+            QslRcvd = own(Field::QslRcvd);
+constexpr F LogNumber = kept(Field::LogNumber), KeptQsoDate = kept(Field::QsoDate), KeptTimeOn = kept(Field::TimeOn),
+            KeptBand = kept(Field::Band), KeptMode = kept(Field::Mode), KeptState = kept(Field::State);
 
-constexpr F kNoField = kFields;
+// The name a record gives the field.
+std::string name(F f) {
+  const FieldRow& row = kFieldRows[static_cast<size_t>(f / 2)];
+  return f % 2 ? std::string(kAppPrefix) + std::string(row.name) : std::string(row.name);
+}
 
 enum class Kind { Text, Number, Qsl };
-enum class Into { Contact, SetUp };
 
-// The fields that go straight into one field of a record; `kept` is the
-// APP_QSOPAD_ field that wins over `adif`.
-struct PlainRow {
-  F adif, kept;
-  Into into;
-  size_t offset, width;
-  Kind kind;
-};
-#define QSOPAD_FIELD(R, M) offsetof(R, M), sizeof(R::M)
-constexpr PlainRow kPlain[] = {
-    {Call, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, HisCall), Kind::Text},
-    {Freq, KeptFreq, Into::Contact, QSOPAD_FIELD(LogRecord, Frequency), Kind::Number},
-    {RstSent, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, HisRst), Kind::Text},
-    {RstRcvd, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, MyRst), Kind::Text},
-    {QslSent, KeptQslSent, Into::Contact, QSOPAD_FIELD(LogRecord, QslSent), Kind::Qsl},
-    {QslRcvd, KeptQslRcvd, Into::Contact, QSOPAD_FIELD(LogRecord, QslReceived), Kind::Qsl},
-    {Name, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, Name), Kind::Text},
-    {Qth, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, City), Kind::Text},
-    {State, KeptState, Into::Contact, QSOPAD_FIELD(LogRecord, State), Kind::Text},
-    {Rig, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, Transceiver), Kind::Text},
-    {RxPwr, KeptRxPwr, Into::Contact, QSOPAD_FIELD(LogRecord, Power), Kind::Number},
-    {TenTen, KeptTenTen, Into::Contact, QSOPAD_FIELD(LogRecord, TenTenNumber), Kind::Text},
-    {Antenna, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, Antenna), Kind::Text},
-    {AntennaHeight, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, AntennaHeight), Kind::Text},
-    {MyRig, kNoField, Into::SetUp, QSOPAD_FIELD(OperatingRecord, Transceiver), Kind::Text},
-    {TxPwr, KeptTxPwr, Into::SetUp, QSOPAD_FIELD(OperatingRecord, Power), Kind::Number},
-    {MyAntenna, kNoField, Into::SetUp, QSOPAD_FIELD(OperatingRecord, Antenna), Kind::Text},
-    {MyAntennaHeight, kNoField, Into::SetUp, QSOPAD_FIELD(OperatingRecord, AntennaHeight), Kind::Text},
-};
-#undef QSOPAD_FIELD
-
-// The field a name stands for, in any case; kNoField for the rest.
-F fieldNamed(std::string_view name) {
-  static const auto sorted = [] {
-    std::array<F, kFields> s{};
-    for (int i = 0; i < kFields; ++i) s[static_cast<size_t>(i)] = static_cast<F>(i);
-    std::sort(s.begin(), s.end(), [](F a, F b) { return kNames[a] < kNames[b]; });
-    return s;
-  }();
-  char buffer[32];
-  if (name.size() > sizeof buffer) return kNoField;
-  for (size_t i = 0; i < name.size(); ++i)
-    buffer[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-  const std::string_view upperName(buffer, name.size());
-  const auto it =
-      std::lower_bound(sorted.begin(), sorted.end(), upperName, [](F f, std::string_view n) { return kNames[f] < n; });
-  return it != sorted.end() && kNames[*it] == upperName ? *it : kNoField;
+// The index of a field name, in any case; kNoField for the rest.
+F fieldIndex(std::string_view n) {
+  const auto named = fieldNamed(n);
+  if (!named) return kNoField;
+  return named->twin ? kept(named->field) : own(named->field);
 }
 
 std::string_view trim(std::string_view s) {
@@ -117,7 +74,7 @@ class RecordMapper {
   RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes)
       : profile_(profile), notes_(notes) {
     for (const AdiField& f : record.fields) {
-      const F id = fieldNamed(f.name);
+      const F id = fieldIndex(f.name);
       if (id == kNoField || trim(f.value).empty()) continue;
       value_[id] = f.value;
       has_[id] = true;
@@ -130,7 +87,11 @@ class RecordMapper {
   std::optional<ImportedContact> run() {
     ImportedContact out;
     if (!dateAndTime(out.contact)) return std::nullopt;
-    for (const PlainRow& row : kPlain) plain(row, out);
+    // The contact's fields before the set-up's.
+    for (const Into into : {Into::Contact, Into::SetUp})
+      for (const FieldRow& row : kFieldRows)
+        if (row.into == into && (row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl))
+          plain(row, out);
     band(out.contact);
     mode(out.contact);
     addressAndZip(out.contact);
@@ -181,7 +142,7 @@ class RecordMapper {
       }
     }
     if (unknown > 0)
-      note(std::string(kNames[f]) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
+      note(name(f) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
            " the log cannot show stored as ?");
     return out;
   }
@@ -195,8 +156,7 @@ class RecordMapper {
       if (value.back() == '.') value.pop_back();
     }
     if (value.size() > width) {
-      note(std::string(kNames[f]) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(value) +
-           "\"");
+      note(name(f) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(value) + "\"");
       value.resize(width);
     }
     return value;
@@ -215,7 +175,7 @@ class RecordMapper {
     std::string missing;
     for (const auto& [field, kept] : {std::pair{Call, kNoField}, {QsoDate, KeptQsoDate}, {TimeOn, KeptTimeOn}})
       if (!has(field) && (kept == kNoField || !has(kept)))
-        missing += (missing.empty() ? "no " : ", no ") + std::string(kNames[field]);
+        missing += (missing.empty() ? "no " : ", no ") + name(field);
     if (!missing.empty()) {
       note(missing + ": skipped");
       return false;
@@ -280,12 +240,14 @@ class RecordMapper {
     return out;
   }
 
-  void plain(const PlainRow& row, ImportedContact& out) {
-    const F from = row.kept != kNoField && has(row.kept) ? row.kept : row.adif;
-    std::string v = has(from) ? fit(from, text(from), row.width, row.kind) : std::string();
+  void plain(const FieldRow& row, ImportedContact& out) {
+    const F adif = row.twin == Twin::Only ? kept(row.field) : own(row.field);
+    const F from = row.twin == Twin::Kept && has(kept(row.field)) ? kept(row.field) : adif;
+    const Kind kind = row.reads == Reads::Number ? Kind::Number : row.reads == Reads::Qsl ? Kind::Qsl : Kind::Text;
+    std::string v = has(from) ? fit(from, text(from), row.width, kind) : std::string();
     // "D" in QSL received marks a deleted entry; a QSL status never does.
-    if (row.kind == Kind::Qsl && row.adif == QslRcvd && v == "D") {
-      note(std::string(kNames[from]) + " \"D\" would mark the contact deleted: left blank");
+    if (kind == Kind::Qsl && adif == QslRcvd && v == "D") {
+      note(name(from) + " \"D\" would mark the contact deleted: left blank");
       v.clear();
     }
     if (row.into == Into::Contact)
