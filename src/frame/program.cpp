@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/extra_fields.h"
 #include "frame/shown_text.h"
 
 namespace qsopad {
@@ -54,6 +55,9 @@ void Program::rewriteContact(int n, const LogRecord& asRead) {
     if (std::memcmp(&there, &asRead, sizeof there) != 0)
       throw FileError("LOG # " + std::to_string(n) + " OF " + shownPath(loga.path()) +
                       " IS ANOTHER CONTACT NOW: THE FILE WAS REPLACED");
+    // The contact's fields beyond the record follow it before it changes:
+    // stopped in between, the fields still find it as it was.
+    keepExtraFields(loga.path(), n, there, log);
     loga.write(n, log);
   });
 }
