@@ -18,6 +18,8 @@
 #include "adif/byte_output.h"
 #include "adif/field_scan.h"
 #include "adif/field_table.h"
+#include "adif/import_mapping.h"
+#include "frame/extra_fields.h"
 
 namespace qsopad::adif {
 
@@ -191,12 +193,42 @@ class ContactWriter {
 
   // An ADIF field; `required` marks one of those that importing programs need.
   void field(std::string_view name, std::string_view value, unsigned required = 0) {
+    if (extras_) value = written(name, value);
     if (value.empty()) return;
     put(out_, {}, name, {value}, " ");
     present_ |= required;
   }
   // A value made of parts.
-  void field(std::string_view name, std::initializer_list<std::string_view> parts) { put(out_, {}, name, parts, " "); }
+  void field(std::string_view name, std::initializer_list<std::string_view> parts) {
+    if (extras_) written(name, {});
+    put(out_, {}, name, parts, " ");
+  }
+
+  // The contact's fields kept beside the log. One that names a field the
+  // export writes is not written again; where the record holds only a cut
+  // of it (the import stored the kept value so), the kept value is written
+  // in the record's place. The station's call of the contact wins over the
+  // profile's.
+  void keep(const std::vector<ExtraField>& extras, const LogRecord& r, const OperatingRecord* setup) {
+    extras_ = &extras;
+    kept_.fill({});
+    written_ = 0;
+    for (const ExtraField& x : extras) {
+      const auto named = fieldNamed(x.name);
+      if (!named || named->twin) continue;
+      const FieldRow& row = rowOf(named->field);
+      if (row.field == Field::StationCallsign) {
+        kept_[static_cast<size_t>(row.field)] = x.value;
+        continue;
+      }
+      if (row.into == Into::SetUp && !setup) continue;
+      const std::optional<std::string> stored = storedText(row.field, x.value);
+      if (!stored) continue;
+      std::string_view there = row.into == Into::SetUp ? fieldBytes(*setup, row) : fieldBytes(r, row);
+      while (!there.empty() && (there.back() == ' ' || there.back() == '\0')) there.remove_suffix(1);
+      if (there == *stored) kept_[static_cast<size_t>(row.field)] = x.value;
+    }
+  }
   void app(std::string_view name, std::string_view value) {
     if (value.empty()) return;
     put(scratch_.apps, kAppPrefix, name, {value}, " ");
@@ -228,6 +260,13 @@ class ContactWriter {
 
   void finish() {
     out_.add(scratch_.apps.view());
+    if (extras_) {
+      for (const ExtraField& x : *extras_) {
+        const auto named = fieldNamed(x.name);
+        if (named && !named->twin && (written_ & (uint64_t{1} << static_cast<unsigned>(named->field)))) continue;
+        put(out_, {}, x.name, {x.value}, " ");
+      }
+    }
     out_.add("<EOR>");
     out_.add(kEol);
   }
@@ -250,6 +289,20 @@ class ContactWriter {
   AdiWriter::Scratch& scratch_;
   ExportSummary& summary_;
   unsigned present_ = 0;
+  const std::vector<ExtraField>* extras_ = nullptr;
+  std::array<std::string_view, kFieldCount> kept_{};
+  uint64_t written_ = 0;  // the rows written, by Field
+
+  // Marks a field written; gives the value to write for it.
+  std::string_view written(std::string_view name, std::string_view value) {
+    const auto named = fieldNamed(name);
+    if (!named || named->twin) return value;
+    const size_t f = static_cast<size_t>(named->field);
+    if (!kept_[f].empty() && !value.empty()) value = kept_[f];
+    if (f == static_cast<size_t>(Field::StationCallsign) && !kept_[f].empty()) value = kept_[f];
+    if (!value.empty()) written_ |= uint64_t{1} << f;
+    return value;
+  }
 };
 
 // BAND from the band code, FREQ from the frequency, kept consistent: a
@@ -326,7 +379,7 @@ void writeAddress(ContactWriter& w, const LogRecord& r) {
   const std::string_view state = w.upperText("STATE", r.State);
   const std::string_view zip = w.text("ADDRESS", r.Zip);
   w.field("QTH", city);
-  if (w.scratch().states.get(state, isStateAbbreviation))
+  if (w.scratch().states.get(state, [](std::string_view s) { return isStateAbbreviation(s) || isProvinceAbbreviation(s); }))
     w.field("STATE", state);
   else
     w.unmapped("STATE", state, {"is not one of the 51 state abbreviations"});
@@ -517,6 +570,11 @@ bool AdiWriter::isEmpty(const LogRecord& record) { return adif::isEmpty(record);
 
 void AdiWriter::write(int logNumber, const LogRecord& record, const OperatingRecord* setup) {
   ContactWriter w(logNumber, *scratch_, summary_);
+  std::vector<ExtraField> kept;
+  if (extras_ && !extras_->empty()) {
+    kept = extras_->of(logNumber, record);
+    if (!kept.empty()) w.keep(kept, record, setup);
+  }
   writeContact(w, record, setup, stationCall_, logNumber);
   ++summary_.exported;
 }

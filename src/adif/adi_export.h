@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/extra_fields.h"
 #include "frame/records.h"
 
 namespace qsopad::adif {
@@ -60,6 +61,9 @@ class AdiWriter {
     else if (isEmpty(record)) ++summary_.emptySkipped;
     else write(logNumber, record, setUpOf(record));
   }
+  // The fields kept beside the log, written after each contact's own; the
+  // writer reads them while it writes.
+  void useExtras(const ExtraFields* extras) { extras_ = extras; }
   // A record never written (or a hole in the file): blanks and NULs only.
   static bool isEmpty(const LogRecord& record);
   // The profile's own warnings, once every entry is in.
@@ -80,6 +84,7 @@ class AdiWriter {
   std::string stationCall_;
   int stationCallUnknown_ = 0;
   std::unique_ptr<Scratch> scratch_;
+  const ExtraFields* extras_ = nullptr;
 };
 
 // The whole ADI text: the header, then one record per contact that is not

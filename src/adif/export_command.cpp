@@ -14,6 +14,8 @@
 #include "adif/adi_export.h"
 #include "adif/log_reader.h"
 #include "frame/dos_path.h"
+#include "frame/extra_fields.h"
+#include "frame/record_file.h"
 
 namespace qsopad::adif {
 
@@ -212,8 +214,16 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (o.output.empty()) sink.emplace(out);
     else sink.emplace(o.output, files);
 
+    // What the contacts carry beyond their records, when the log has any.
+    ExtraFields extras;
+    try {
+      extras = ExtraFields::read(HostPaths(o.dir).hostFile(files.dataPath() + std::string(kExtraFieldsName)));
+    } catch (const FileError& e) {
+      throw ExportError(e.what());
+    }
     ExportSummary summary;
     AdiWriter writer(files.station(), summary);
+    writer.useExtras(&extras);
     writer.header(QSOPAD_VERSION, utcTimestamp());
     const int contacts = files.contacts();
     for (int n = 1; n <= contacts; ++n) {

@@ -18,6 +18,7 @@
 #include "adif/import_reader.h"
 #include "frame/data_lock.h"
 #include "frame/dos_path.h"
+#include "frame/extra_fields.h"
 #include "frame/record_file.h"
 #include "frame/record_reader.h"
 #include "frame/records.h"
@@ -125,9 +126,10 @@ std::string readInput(const std::string& file, std::istream& in) {
 struct DataFiles {
   std::string dataPath;  // as DEFALT.DRV holds it
   std::string dir;       // its host directory
-  std::string logaPath, scrDatPath;
+  std::string logaPath, scrDatPath, extrasPath;
   StationRecord station{};
   long long logaBytes = 0, scrDatBytes = 0;
+  long long extrasBytes = 0, extrasTorn = 0;  // Extras.dat up to its last whole frame, and what follows
   int contacts = 0, setUps = 0;
 };
 
@@ -138,6 +140,7 @@ void locateFiles(const HostPaths& paths, DataFiles& d) {
   d.dir = found.dir;
   d.logaPath = paths.hostFile(d.dataPath + "Loga.dat");
   d.scrDatPath = paths.hostFile(d.dataPath + "ScrDat.dat");
+  d.extrasPath = paths.hostFile(d.dataPath + std::string(kExtraFieldsName));
 }
 
 // A file's length in bytes, 0 when it is missing; only whole records can
@@ -150,6 +153,13 @@ long long wholeRecords(const std::string& path, size_t recordLength, const std::
     throw ImportError(name + " (" + path + ") is " + std::to_string(st.st_size) + " bytes, not a whole number of " +
                       std::to_string(recordLength) + "-byte records: not added to");
   return st.st_size;
+}
+
+// Where Extras.dat's last whole frame ends: the import adds after it.
+void readExtras(DataFiles& d) {
+  const ExtraFields extras = ExtraFields::read(d.extrasPath);
+  d.extrasBytes = extras.wholeLength();
+  d.extrasTorn = extras.fileLength() - extras.wholeLength();
 }
 
 // The profile, the counts and the contacts already stored (deleted entries
@@ -165,6 +175,7 @@ void readStored(const HostPaths& paths, DataFiles& d, std::unordered_set<std::st
   d.setUps = static_cast<int>(d.scrDatBytes / static_cast<long long>(sizeof(OperatingRecord)));
   d.logaBytes = wholeRecords(d.logaPath, sizeof(LogRecord), "Loga.dat");
   d.contacts = static_cast<int>(d.logaBytes / static_cast<long long>(sizeof(LogRecord)));
+  readExtras(d);
   if (d.contacts == 0) return;
   RecordFile loga(sizeof(LogRecord));
   loga.open(d.logaPath, true);
@@ -176,12 +187,33 @@ void readStored(const HostPaths& paths, DataFiles& d, std::unordered_set<std::st
   }
 }
 
+// Field names with how many records gave each, in the order first met.
+struct Tally {
+  std::vector<std::pair<std::string, long>> counts;
+  long total = 0;
+  void add(std::string_view name) {
+    const std::string n = upper(name);
+    ++total;
+    for (auto& [known, count] : counts)
+      if (known == n) return void(++count);
+    counts.emplace_back(n, 1);
+  }
+};
+
 struct Plan {
   std::vector<LogRecord> contacts;
   std::vector<OperatingRecord> setUps;
   int duplicates = 0, invalid = 0;
   std::vector<std::string> notes;
+  ExtraFrame extras;  // the fields kept beside the log, for Extras.dat
+  Tally kept, passedOver;
 };
+
+void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
+  for (const auto& field : c.extras) p.kept.add(field.first);
+  for (const std::string& name : c.passedOver) p.passedOver.add(name);
+  if (!c.extras.empty()) p.extras.set(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
+}
 
 // Every record of the file, in file order: the contacts to append and the
 // set-ups they name, numbered after those stored; a run of contacts with
@@ -206,6 +238,7 @@ Plan plan(std::string_view text, const DataFiles& d, std::unordered_set<std::str
       p.setUps.push_back(c->setup);
     c->contact.OperatingRecordNumber.set(d.setUps + static_cast<int>(p.setUps.size()));
     p.contacts.push_back(c->contact);
+    keepExtras(d, *c, p);
   }
   return p;
 }
@@ -229,6 +262,15 @@ std::string_view bytesOf(const std::vector<R>& records) {
   return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R)};
 }
 
+// "  kept beside the log in Extras.dat: 3 fields: GRIDSQUARE (2), CNTY (1)"
+void tally(std::ostream& err, const std::string& what, const Tally& t) {
+  if (t.total == 0) return;
+  err << "  " << what << ": " << counted(t.total, "field", "fields") << ":";
+  for (size_t i = 0; i < t.counts.size(); ++i)
+    err << (i == 0 ? " " : ", ") << t.counts[i].first << " (" << t.counts[i].second << ")";
+  err << "\n";
+}
+
 void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& err) {
   const long long n = static_cast<long long>(p.contacts.size());
   err << "qsopad import-adif: ";
@@ -244,6 +286,8 @@ void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& e
   err << ", " << counted(p.duplicates, "duplicate", "duplicates") << " skipped, "
       << counted(p.invalid, "invalid record", "invalid records") << " skipped, "
       << counted(static_cast<long long>(p.notes.size()), "warning", "warnings") << "\n";
+  tally(err, "kept beside the log in " + std::string(kExtraFieldsName), p.kept);
+  tally(err, "passed over, without a value", p.passedOver);
   for (size_t i = 0; i < p.notes.size() && i < kNotesShown; ++i) err << "  " << p.notes[i] << "\n";
   if (p.notes.size() > kNotesShown) err << "  ... and " << p.notes.size() - kNotesShown << " more\n";
 }
@@ -280,8 +324,11 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     checkLimits(d, p);
     if (!o.dryRun && !p.contacts.empty()) {
       try {
-        appendAllOrNothing(
-            {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)}, {d.logaPath, d.logaBytes, bytesOf(p.contacts)}});
+        const std::string extras = p.extras.empty() ? std::string() : p.extras.bytes();
+        if (!extras.empty() && d.extrasTorn > 0) cutExtraFieldsTo(d.extrasPath, d.extrasBytes);
+        appendAllOrNothing({{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)},
+                            {d.logaPath, d.logaBytes, bytesOf(p.contacts)},
+                            {d.extrasPath, d.extrasBytes, extras}});
       } catch (const AppendFailed& e) {
         throw ImportError(std::string(e.what()) + (e.undone
                                                        ? ": ScrDat.dat and Loga.dat are as they were; nothing imported"

@@ -69,15 +69,76 @@ bool utf8At(std::string_view s, size_t at, char32_t& ch, size_t& length) {
   return (length != 3 || ch >= 0x800) && (length != 4 || (ch >= 0x10000 && ch <= 0x10FFFF));
 }
 
+// A value as the log keeps text: in its character set, upper case, the
+// blanks around it gone; line ends become blanks but in a multi-line
+// field. `unknown` counts the characters the log cannot show, stored as ?.
+std::string logText(std::string_view value, bool multiline, int& unknown) {
+  const std::string_view v = trim(value);
+  std::string out;
+  out.reserve(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(v[i]);
+    if (byte == '\r' || byte == '\n') {
+      if (multiline)
+        out += static_cast<char>(byte);
+      else if (out.empty() || out.back() != ' ')
+        out += ' ';
+    } else if (byte == '\t') {
+      out += ' ';
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+    } else {
+      char32_t ch = byte;
+      size_t length = 1;
+      if (byte >= 0x80 && !utf8At(v, i, ch, length)) ch = byte, length = 1;
+      const auto cp = byte >= 0x80 ? cp437::fromUnicode(ch) : std::nullopt;
+      if (cp && *cp >= 0x80) {
+        out += static_cast<char>(*cp);
+      } else {
+        out += '?';
+        ++unknown;
+      }
+      i += length - 1;
+    }
+  }
+  return out;
+}
+
+// A value cut to a field of `width` characters; a number too long loses
+// the zeros that end its fraction before anything is cut. True when it
+// was cut.
+bool fitted(std::string& value, size_t width, Kind kind) {
+  if (kind == Kind::Number && value.size() > width && value.find('.') != std::string::npos) {
+    while (value.back() == '0') value.pop_back();
+    if (value.back() == '.') value.pop_back();
+  }
+  if (value.size() <= width) return false;
+  value.resize(width);
+  return true;
+}
+
+Kind kindOf(const FieldRow& row) {
+  return row.reads == Reads::Number ? Kind::Number : row.reads == Reads::Qsl ? Kind::Qsl : Kind::Text;
+}
+
 class RecordMapper {
  public:
   RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes)
       : profile_(profile), notes_(notes) {
     for (const AdiField& f : record.fields) {
       const F id = fieldIndex(f.name);
-      if (id == kNoField || trim(f.value).empty()) continue;
+      if (trim(f.value).empty()) {
+        passedOver_.push_back(f.name);
+        continue;
+      }
+      if (id == kNoField) {
+        foreign_.push_back(&f);
+        continue;
+      }
+      if (given_[id]) foreign_.push_back(given_[id]);  // given twice: the last is stored, the first kept
       value_[id] = f.value;
       has_[id] = true;
+      given_[id] = &f;
     }
     // A record the export wrote always has its log number: what it leaves
     // out was blank in the log, and is not filled in from elsewhere.
@@ -97,6 +158,7 @@ class RecordMapper {
     addressAndZip(out.contact);
     comments(out.contact);
     setUp(out);
+    keep(out);
     return out;
   }
 
@@ -111,53 +173,24 @@ class RecordMapper {
   const std::string& text(F f) {
     if (made_[f]) return text_[f];
     made_[f] = true;
-    const bool multiline = f == Address;
-    const std::string_view v = trim(value_[f]);
-    std::string& out = text_[f];
-    out.reserve(v.size());
     int unknown = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(v[i]);
-      if (byte == '\r' || byte == '\n') {
-        if (multiline)
-          out += static_cast<char>(byte);
-        else if (out.empty() || out.back() != ' ')
-          out += ' ';
-      } else if (byte == '\t') {
-        out += ' ';
-      } else if (byte >= 0x20 && byte < 0x7F) {
-        out += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
-      } else {
-        char32_t ch = byte;
-        size_t length = 1;
-        if (byte >= 0x80 && !utf8At(v, i, ch, length)) ch = byte, length = 1;
-        const auto cp = byte >= 0x80 ? cp437::fromUnicode(ch) : std::nullopt;
-        if (cp && *cp >= 0x80) {
-          out += static_cast<char>(*cp);
-        } else {
-          out += '?';
-          ++unknown;
-        }
-        i += length - 1;
-      }
-    }
-    if (unknown > 0)
+    text_[f] = logText(value_[f], f == Address, unknown);
+    if (unknown > 0) {
+      lost_[f] = true;
       note(name(f) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
            " the log cannot show stored as ?");
-    return out;
+    }
+    return text_[f];
   }
 
   // The value of a field the log holds in `width` characters: a number too
   // long loses the zeros that end its fraction before anything is cut; a
   // cut is noted.
   std::string fit(F f, std::string value, size_t width, Kind kind) {
-    if (kind == Kind::Number && value.size() > width && value.find('.') != std::string::npos) {
-      while (value.back() == '0') value.pop_back();
-      if (value.back() == '.') value.pop_back();
-    }
-    if (value.size() > width) {
-      note(name(f) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(value) + "\"");
-      value.resize(width);
+    const std::string whole = value;
+    if (fitted(value, width, kind)) {
+      lost_[f] = true;
+      note(name(f) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(whole) + "\"");
     }
     return value;
   }
@@ -169,13 +202,24 @@ class RecordMapper {
     for (size_t i = 0; i < width; ++i) field[i] = i < value.size() ? value[i] : ' ';
   }
 
+  // Every field the record cannot hold, or holds only cut or changed,
+  // with its name and value as given, in the order of the file; the
+  // APP_QSOPAD_ fields are the export's own and are read, not kept.
+  void keep(ImportedContact& out) {
+    std::vector<const AdiField*> kept = foreign_;
+    for (F f = 0; f < kFields; f += 2)
+      if (given_[f] && (lost_[f] || !made_[f])) kept.push_back(given_[f]);
+    std::sort(kept.begin(), kept.end());
+    for (const AdiField* f : kept) out.extras.emplace_back(std::string(f->name), std::string(f->value));
+    for (std::string_view n : passedOver_) out.passedOver.emplace_back(n);
+  }
+
   // Both are needed, as the log's search and listings rely on them; the
   // two-digit years of the log hold 1969 to 2068.
   bool dateAndTime(LogRecord& r) {
     std::string missing;
     for (const auto& [field, kept] : {std::pair{Call, kNoField}, {QsoDate, KeptQsoDate}, {TimeOn, KeptTimeOn}})
-      if (!has(field) && (kept == kNoField || !has(kept)))
-        missing += (missing.empty() ? "no " : ", no ") + name(field);
+      if (!has(field) && (kept == kNoField || !has(kept))) missing += (missing.empty() ? "no " : ", no ") + name(field);
     if (!missing.empty()) {
       note(missing + ": skipped");
       return false;
@@ -243,10 +287,11 @@ class RecordMapper {
   void plain(const FieldRow& row, ImportedContact& out) {
     const F adif = row.twin == Twin::Only ? kept(row.field) : own(row.field);
     const F from = row.twin == Twin::Kept && has(kept(row.field)) ? kept(row.field) : adif;
-    const Kind kind = row.reads == Reads::Number ? Kind::Number : row.reads == Reads::Qsl ? Kind::Qsl : Kind::Text;
+    const Kind kind = kindOf(row);
     std::string v = has(from) ? fit(from, text(from), row.width, kind) : std::string();
     // "D" in QSL received marks a deleted entry; a QSL status never does.
     if (kind == Kind::Qsl && adif == QslRcvd && v == "D") {
+      lost_[from] = true;
       note(name(from) + " \"D\" would mark the contact deleted: left blank");
       v.clear();
     }
@@ -266,11 +311,13 @@ class RecordMapper {
       const std::string name = text(Band);
       if (const AdifBand* b = findBand(name)) {
         code = logCodeOf(*b);
+        lost_[Band] = code.empty() || code == "UHF";
         if (code.empty())
           note("BAND " + std::string(b->name) + " has no band code in the log: left blank");
         else if (code == "UHF" && !isUhfBand(*b))
           note("BAND " + std::string(b->name) + " stored as UHF, the log's highest band");
       } else {
+        lost_[Band] = true;
         note("BAND \"" + shown(name) + "\" is not an ADIF band: left blank");
       }
     } else if (!own_ && has(Freq)) {
@@ -295,10 +342,12 @@ class RecordMapper {
         typed = row->typed;
       } else if (const ModeRow* ofMode = sub.empty() || mode.empty() ? nullptr : findModeOf(mode, "")) {
         typed = ofMode->typed;
+        lost_[Submode] = true;
         note(pair + " stored as " + typed + ": the submode has no form in the log");
       } else {
         typed = sub.empty() ? mode : sub;
         if (typed.size() > sizeof r.Mode) {
+          lost_[Mode] = lost_[Submode] = true;
           note(pair + " cut to " + typed.substr(0, sizeof r.Mode));
           typed.resize(sizeof r.Mode);
         }
@@ -348,6 +397,7 @@ class RecordMapper {
     for (const std::string& line : lines) street += (street.empty() ? "" : ", ") + line;
     setText(r.Address, fit(Address, street, sizeof r.Address, Kind::Text));
     if (zip.size() > sizeof r.Zip) {
+      lost_[Address] = true;
       note("the zip in ADDRESS cut to its first " + std::to_string(sizeof r.Zip) + " characters: \"" + zip + "\"");
       zip.resize(sizeof r.Zip);
     }
@@ -380,6 +430,10 @@ class RecordMapper {
   std::array<bool, kFields> has_{};
   std::array<std::string, kFields> text_{};
   std::array<bool, kFields> made_{};
+  std::array<bool, kFields> lost_{};  // stored cut or changed, or not at all
+  std::array<const AdiField*, kFields> given_{};
+  std::vector<const AdiField*> foreign_;  // fields of names the table does not hold
+  std::vector<std::string_view> passedOver_;
   bool own_ = false;
 };
 
@@ -388,6 +442,18 @@ class RecordMapper {
 std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
                                             std::vector<std::string>& notes) {
   return RecordMapper(record, profile, notes).run();
+}
+
+std::optional<std::string> storedText(Field field, std::string_view value) {
+  const FieldRow& row = rowOf(field);
+  const bool plain = row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl ||
+                     field == Field::Comment || field == Field::MyName;
+  if (!plain || row.into == Into::Elsewhere) return std::nullopt;
+  int unknown = 0;
+  std::string text = logText(value, false, unknown);
+  fitted(text, row.width, kindOf(row));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
 }
 
 std::string duplicateKey(const LogRecord& r) {

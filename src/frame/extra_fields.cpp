@@ -294,6 +294,15 @@ void appendExtraFrame(const std::string& hostPath, const ExtraFrame& frame) {
   }
 }
 
+void cutExtraFieldsTo(const std::string& hostPath, long long wholeLength) {
+  const int fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) throw FileError(why("cannot open", hostPath, errno));
+  const bool done = ::ftruncate(fd, static_cast<off_t>(wholeLength)) == 0 && ::fdatasync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!done) throw FileError(why("cannot cut back", hostPath, err));
+}
+
 void keepExtraFields(const std::string& logaHostPath, int logNumber, const LogRecord& before, const LogRecord& after) {
   const uint64_t was = fingerprint(before), now = fingerprint(after);
   if (was == now) return;

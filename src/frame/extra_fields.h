@@ -104,6 +104,10 @@ std::string extraFieldsBeside(const std::string& hostFile);
 // was and FileError says why.
 void appendExtraFrame(const std::string& hostPath, const ExtraFrame& frame);
 
+// Cuts a torn tail off: the file back to `wholeLength`, synced. Throws
+// FileError.
+void cutExtraFieldsTo(const std::string& hostPath, long long wholeLength);
+
 // After an edit has rewritten log number n from `before` to `after`: the
 // contact's fields follow it. Nothing is written when Extras.dat does not
 // exist or holds nothing for the contact. Throws FileError.

@@ -82,6 +82,7 @@ TEST(ImportAdifCommand, AppendsAfterTheLastContactAndChangesNothingStored) {
   EXPECT_EQ(r.err,
             "qsopad import-adif: 3 contacts imported into C:\\LOGS\\ as log numbers 3 to 5 with 2 new set-ups, "
             "0 duplicates skipped, 1 invalid record skipped, 2 warnings\n"
+            "  kept beside the log in Extras.dat: 1 field: NAME (1)\n"
             "  record 3 (line 5): NAME cut to its first 25 characters: \"JOHANN SEBASTIAN BACH JUNIOR THE SECOND\"\n"
             "  record 4 (line 6): no TIME_ON: skipped\n");
 
