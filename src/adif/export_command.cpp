@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "adif/adi_export.h"
+#include "adif/confirmations.h"
 #include "adif/log_reader.h"
 #include "frame/dos_path.h"
 #include "frame/extra_fields.h"
@@ -22,16 +23,20 @@ namespace qsopad::adif {
 namespace {
 
 const char* kUsage =
-    "usage: qsopad export-adif [-o FILE] [--dir DIR]\n"
+    "usage: qsopad export-adif [-o FILE] [--dir DIR] [--lotw-pending]\n"
     "\n"
     "Writes the log as an ADIF 3.1.7 file (ADI) on standard output, or in FILE,\n"
     "and tells on standard error what was exported. DEFALT.DRV in the current\n"
     "directory, or in DIR, names the data directory, as for the logbook itself.\n"
-    "The data files are only read.\n";
+    "The data files are only read.\n"
+    "\n"
+    "  --lotw-pending   only the contacts not yet marked LOTW_QSL_SENT, for\n"
+    "                   signing with TQSL\n";
 
 struct Options {
   std::string output;  // empty: standard output
   std::string dir = ".";
+  bool lotwPending = false;
 };
 
 // The options, or a text saying what is wrong with them; `help` when asked.
@@ -49,6 +54,7 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
     };
     std::string problem;
     if (a == "-h" || a == "--help") help = true;
+    else if (a == "--lotw-pending") o.lotwPending = true;
     else if (a == "-o" || a == "--output" || a.rfind("--output=", 0) == 0) problem = value(o.output, "--output");
     else if (a == "--dir" || a.rfind("--dir=", 0) == 0) problem = value(o.dir, "--dir");
     else problem = "unknown argument '" + a + "'";
@@ -189,6 +195,14 @@ void report(const ExportSummary& s, std::ostream& err) {
   if (s.notesNotKept > 0) err << "  ... and " << s.notesNotKept << " more\n";
 }
 
+// Whether a contact is marked as uploaded to LoTW (or confirmed there,
+// which it could not be without).
+bool sentToLotw(const ExtraFields& extras, int n, const LogRecord& r) {
+  if (extras.empty()) return false;
+  const std::string_view sent = extras.get(n, r, "LOTW_QSL_SENT");
+  return (sent == "Y" || sent == "y") || lotwConfirmed(extras, n, r);
+}
+
 // The text is handed on in pieces of this size: large enough for few
 // writes, small enough to stay out of the way.
 constexpr size_t kWriteAt = 256 * 1024;
@@ -226,8 +240,13 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     writer.useExtras(&extras);
     writer.header(QSOPAD_VERSION, utcTimestamp());
     const int contacts = files.contacts();
+    long sentSkipped = 0;
     for (int n = 1; n <= contacts; ++n) {
       const LogRecord& r = files.contact(n);
+      if (o.lotwPending && sentToLotw(extras, n, r)) {
+        ++sentSkipped;
+        continue;
+      }
       writer.entry(n, r, [&files](const LogRecord& contact) { return files.setUpOf(contact); });
       if (writer.text().size() >= kWriteAt) {
         sink->write(writer.text());
@@ -238,6 +257,7 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     sink->write(writer.text());
     sink->close();
     report(summary, err);
+    if (o.lotwPending) err << "  " << counted(sentSkipped, "contact", "contacts") << " already sent to LoTW left out\n";
     return 0;
   } catch (const CommandError& e) {
     err << "qsopad export-adif: " << e.what() << "\n";

@@ -12,7 +12,9 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "adif/confirmations.h"
 #include "adif/data_directory.h"
+#include "adif/field_tally.h"
 #include "adif/import_append.h"
 #include "adif/import_mapping.h"
 #include "adif/import_reader.h"
@@ -28,7 +30,7 @@ namespace qsopad::adif {
 namespace {
 
 const char* kUsage =
-    "usage: qsopad import-adif FILE [--dir DIR] [--dry-run]\n"
+    "usage: qsopad import-adif FILE [--dir DIR] [--dry-run] [--confirmations]\n"
     "\n"
     "Adds the contacts of an ADIF file (ADI, as other logging programs and\n"
     "qsopad export-adif write it) to the log after the last one, each with the\n"
@@ -41,8 +43,16 @@ const char* kUsage =
     "is not ADI, or a failure while writing, leaves the log as it was.\n"
     "Tells on standard error what was imported, skipped or cut to fit.\n"
     "\n"
-    "  --dir DIR   work as if run in DIR\n"
-    "  --dry-run   read and tell everything, write nothing\n";
+    "A LoTW report (lotwreport.adi) is merged instead: each of its records\n"
+    "marks the one contact it confirms (the same call and band, the time within\n"
+    "30 minutes, the same mode or mode group) with LOTW_QSL_RCVD, LOTW_QSLRDATE\n"
+    "and LOTW_QSL_SENT, kept beside the log; nothing is appended.\n"
+    "\n"
+    "  --dir DIR         work as if run in DIR\n"
+    "  --dry-run         read and tell everything, write nothing\n"
+    "  --confirmations   merge any file of confirmations (an eQSL download, a\n"
+    "                    Club Log report) in the same way, keeping its own QSL\n"
+    "                    fields (EQSL_QSL_RCVD, ...)\n";
 
 // Notes beyond this many are counted, not listed.
 constexpr size_t kNotesShown = 100;
@@ -57,6 +67,7 @@ struct Options {
   std::string file;
   std::string dir = ".";
   bool dryRun = false;
+  bool confirmations = false;
 };
 
 std::string parse(const std::vector<std::string>& args, Options& o, bool& help) {
@@ -67,6 +78,8 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
       help = true;
     } else if (!optionsEnd && a == "--dry-run") {
       o.dryRun = true;
+    } else if (!optionsEnd && a == "--confirmations") {
+      o.confirmations = true;
     } else if (!optionsEnd && a.rfind("--dir=", 0) == 0) {
       o.dir = a.substr(6);
     } else if (!optionsEnd && a == "--dir") {
@@ -187,26 +200,13 @@ void readStored(const HostPaths& paths, DataFiles& d, std::unordered_set<std::st
   }
 }
 
-// Field names with how many records gave each, in the order first met.
-struct Tally {
-  std::vector<std::pair<std::string, long>> counts;
-  long total = 0;
-  void add(std::string_view name) {
-    const std::string n = upper(name);
-    ++total;
-    for (auto& [known, count] : counts)
-      if (known == n) return void(++count);
-    counts.emplace_back(n, 1);
-  }
-};
-
 struct Plan {
   std::vector<LogRecord> contacts;
   std::vector<OperatingRecord> setUps;
   int duplicates = 0, invalid = 0;
   std::vector<std::string> notes;
   ExtraFrame extras;  // the fields kept beside the log, for Extras.dat
-  Tally kept, passedOver;
+  FieldTally kept, passedOver;
 };
 
 void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
@@ -263,7 +263,7 @@ std::string_view bytesOf(const std::vector<R>& records) {
 }
 
 // "  kept beside the log in Extras.dat: 3 fields: GRIDSQUARE (2), CNTY (1)"
-void tally(std::ostream& err, const std::string& what, const Tally& t) {
+void tally(std::ostream& err, const std::string& what, const FieldTally& t) {
   if (t.total == 0) return;
   err << "  " << what << ": " << counted(t.total, "field", "fields") << ":";
   for (size_t i = 0; i < t.counts.size(); ++i)
@@ -292,6 +292,51 @@ void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& e
   if (p.notes.size() > kNotesShown) err << "  ... and " << p.notes.size() - kNotesShown << " more\n";
 }
 
+// ADX, the XML form of ADIF, is not read: said plainly rather than as the
+// first tag ADI would refuse.
+void refuseAdx(std::string_view text, const std::string& name) {
+  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
+  const std::string head = upper(text.substr(at, 5));
+  if (head == "<?XML" || head.rfind("<ADX", 0) == 0)
+    throw ImportError(name + " is an ADX (XML) file: QSOPAD reads ADI files only; nothing imported");
+}
+
+// A file of confirmations merged: each record marks the contact it
+// confirms, in one frame of Extras.dat, all or nothing.
+void mergeConfirmations(const Options& o, const DataFiles& d, std::string_view text, bool lotw, std::ostream& err) {
+  std::vector<LogRecord> log(static_cast<size_t>(d.contacts));
+  if (d.contacts > 0) {
+    RecordFile loga(sizeof(LogRecord));
+    loga.open(d.logaPath, true);
+    RecordReader<LogRecord> reader(loga);
+    for (int n = 1; n <= d.contacts; ++n) log[static_cast<size_t>(n - 1)] = reader.at(n);
+  }
+  const ExtraFields extras = ExtraFields::read(d.extrasPath);
+  const MergePlan m = planMerge(text, log, extras, lotw);
+  if (!o.dryRun && !m.frame.empty()) {
+    if (d.extrasTorn > 0) cutExtraFieldsTo(d.extrasPath, d.extrasBytes);
+    try {
+      appendAllOrNothing({{d.extrasPath, d.extrasBytes, m.frame.bytes()}});
+    } catch (const AppendFailed& e) {
+      throw ImportError(std::string(e.what()) + (e.undone ? ": Extras.dat is as it was; nothing merged"
+                                                          : ": Extras.dat may hold part of the merge"));
+    }
+  }
+  const std::string what = lotw ? "LoTW report" : "confirmations";
+  err << "qsopad import-adif: ";
+  if (o.dryRun) err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
+  else err << what << " merged into " << d.dataPath;
+  err << ": " << counted(m.records, "record", "records") << ", " << m.matched << " matched, "
+      << counted(m.newlyConfirmed, "contact", "contacts") << " newly confirmed, " << m.alreadyConfirmed
+      << " already confirmed, " << m.unmatched.size() << " matching no contact, " << m.ambiguous.size()
+      << " matching more than one contact; nothing appended\n";
+  tally(err, "kept beside the log in " + std::string(kExtraFieldsName), m.kept);
+  tally(err, "passed over", m.passedOver);
+  for (const std::string& line : m.unmatched) err << "  " << line << "\n";
+  for (const std::string& line : m.ambiguous) err << "  " << line << "\n";
+}
+
 }  // namespace
 
 int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -310,6 +355,7 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     struct stat dir {};
     if (::stat(o.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ImportError(o.dir + " is not a directory");
     const std::string text = readInput(o.file, in);
+    refuseAdx(text, name);
     const HostPaths paths(o.dir);
     DataFiles d;
     locateFiles(paths, d);
@@ -320,7 +366,12 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       throw ImportError(problem + ": nothing imported");
     std::unordered_set<std::string> keys;
     readStored(paths, d, keys);
-    const Plan p = plan(text, d, keys);
+    const std::string_view adi = withoutLotwEnd(text);
+    if (const bool lotw = isLotwReport(adi); lotw || o.confirmations) {
+      mergeConfirmations(o, d, adi, lotw, err);
+      return 0;
+    }
+    const Plan p = plan(adi, d, keys);
     checkLimits(d, p);
     if (!o.dryRun && !p.contacts.empty()) {
       try {

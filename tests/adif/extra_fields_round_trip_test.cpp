@@ -6,59 +6,19 @@
 #include <map>
 #include <sstream>
 
-#include "adif/data_dir.h"
-#include "adif/export_command.h"
 #include "adif/field_table.h"
-#include "adif/import_command.h"
-#include "adif/import_reader.h"
+#include "adif/run_subcommand.h"
 #include "frame/extra_fields.h"
 
 namespace qsopad::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Record = std::vector<std::pair<std::string, std::string>>;
+using Record = AdiFields;
 
 const fs::path kTools = fs::path(QSOPAD_SOURCE_DIR) / "tools" / "adif-check";
 
-std::string upperOf(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::vector<Record> recordsOf(const std::string& text) {
-  std::vector<Record> out;
-  adif::AdiReader reader(text);
-  adif::AdiRecord r;
-  while (reader.next(r)) {
-    Record fields;
-    for (const adif::AdiField& f : r.fields) fields.emplace_back(upperOf(std::string(f.name)), std::string(f.value));
-    out.push_back(fields);
-  }
-  return out;
-}
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-Outcome importText(const DataDir& d, const std::string& text, std::vector<std::string> more = {}) {
-  const fs::path file = d.base.path() / "in.adi";
-  writeFile(file, text);
-  std::vector<std::string> args = {file.string(), "--dir", d.base.str()};
-  args.insert(args.end(), more.begin(), more.end());
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int status = adif::importAdif(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-Outcome exportLog(const DataDir& d, std::vector<std::string> more = {}) {
-  std::vector<std::string> args = {"--dir", d.base.str()};
-  args.insert(args.end(), more.begin(), more.end());
-  std::ostringstream out, err;
-  const int status = adif::exportAdif(args, out, err);
-  return {status, out.str(), err.str()};
-}
+std::string upperOf(const std::string& s) { return upper(s); }
 
 // Every field of `in` in `out` once: with its value as given, or, for a
 // field the record holds and the export writes again from it, with the
@@ -136,7 +96,7 @@ const std::vector<Record> kDigital = {
 
 TEST(ExtraFieldsRoundTrip, AForeignLogComesBackWithEveryField) {
   DataDir d({}, {});
-  const Outcome in = importText(d, adi(kDigital));
+  const Ran in = importText(d, adi(kDigital));
   ASSERT_EQ(in.status, 0) << in.err;
   EXPECT_NE(in.err.find("  kept beside the log in Extras.dat: 18 fields: GRIDSQUARE (2), QSO_DATE_OFF (1), "
                         "TIME_OFF (1), FREQ (1), STATION_CALLSIGN (1), MY_GRIDSQUARE (1), OPERATOR (1), CNTY (1), "
@@ -144,7 +104,7 @@ TEST(ExtraFieldsRoundTrip, AForeignLogComesBackWithEveryField) {
                         "STX (1)\n"),
             std::string::npos)
       << in.err;
-  const Outcome out = exportLog(d);
+  const Ran out = exportLog(d);
   ASSERT_EQ(out.status, 0) << out.err;
   const auto records = recordsOf(out.out);
   ASSERT_EQ(records.size(), kDigital.size());
@@ -233,7 +193,7 @@ TEST(ExtraFieldsRoundTrip, AFileOfAnotherAdifLibraryComesBackWithEveryField) {
   ASSERT_EQ(std::system(write.c_str()), 0) << readFile(work.path() / "err");
 
   DataDir d({}, {});
-  const Outcome in = importText(d, readFile(file));
+  const Ran in = importText(d, readFile(file));
   ASSERT_EQ(in.status, 0) << in.err;
   EXPECT_NE(in.err.find("kept beside the log in Extras.dat"), std::string::npos) << in.err;
   const auto written = recordsOf(readFile(file));
