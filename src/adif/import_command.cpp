@@ -30,7 +30,8 @@ namespace qsopad::adif {
 namespace {
 
 const char* kUsage =
-    "usage: qsopad import-adif FILE [--dir DIR] [--dry-run] [--confirmations]\n"
+    "usage: qsopad import-adif FILE [--dir DIR] [--dry-run]\n"
+    "       qsopad import-adif FILE --confirmations [--dir DIR] [--dry-run]\n"
     "\n"
     "Adds the contacts of an ADIF file (ADI, as other logging programs and\n"
     "qsopad export-adif write it) to the log after the last one, each with the\n"
@@ -48,11 +49,12 @@ const char* kUsage =
     "30 minutes, the same mode or mode group) with LOTW_QSL_RCVD, LOTW_QSLRDATE\n"
     "and LOTW_QSL_SENT, kept beside the log; nothing is appended.\n"
     "\n"
-    "  --dir DIR         work as if run in DIR\n"
-    "  --dry-run         read and tell everything, write nothing\n"
-    "  --confirmations   merge any file of confirmations (an eQSL download, a\n"
-    "                    Club Log report) in the same way, keeping its own QSL\n"
-    "                    fields (EQSL_QSL_RCVD, ...)\n";
+    "  --dir DIR   work as if run in DIR\n"
+    "  --dry-run   read and tell everything, write nothing\n"
+    "  --confirmations\n"
+    "              merge any file of confirmations (an eQSL download, a Club\n"
+    "              Log report) in the same way, keeping its own QSL fields\n"
+    "              (EQSL_QSL_RCVD, ...)\n";
 
 // Notes beyond this many are counted, not listed.
 constexpr size_t kNotesShown = 100;
