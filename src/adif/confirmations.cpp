@@ -263,10 +263,4 @@ MergePlan planMerge(std::string_view text, const std::vector<LogRecord>& log, co
   return p;
 }
 
-bool lotwConfirmed(const ExtraFields& extras, int logNumber, const LogRecord& contact) {
-  if (extras.empty()) return false;
-  const std::string_view v = extras.get(logNumber, contact, "LOTW_QSL_RCVD");
-  return v.size() == 1 && (v[0] == 'Y' || v[0] == 'y');
-}
-
 }  // namespace qsopad::adif

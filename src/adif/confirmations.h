@@ -35,7 +35,4 @@ struct MergePlan {
 // are kept as they are. Throws AdiSyntaxError.
 MergePlan planMerge(std::string_view text, const std::vector<LogRecord>& log, const ExtraFields& extras, bool lotw);
 
-// Whether the contact's kept fields say LoTW confirmed it.
-bool lotwConfirmed(const ExtraFields& extras, int logNumber, const LogRecord& contact);
-
 }  // namespace qsopad::adif

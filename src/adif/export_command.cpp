@@ -200,7 +200,7 @@ void report(const ExportSummary& s, std::ostream& err) {
 bool sentToLotw(const ExtraFields& extras, int n, const LogRecord& r) {
   if (extras.empty()) return false;
   const std::string_view sent = extras.get(n, r, "LOTW_QSL_SENT");
-  return (sent == "Y" || sent == "y") || lotwConfirmed(extras, n, r);
+  return (sent == "Y" || sent == "y") || confirmedByLotw(extras, n, r);
 }
 
 // The text is handed on in pieces of this size: large enough for few

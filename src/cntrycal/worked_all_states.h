@@ -25,7 +25,8 @@ class StateTally {
   // `band` as `bandChoice` gives it: a band code, empty for all bands.
   explicit StateTally(std::string band = {});
 
-  void add(const LogRecord& entry);
+  // A LoTW confirmation counts as a card does.
+  void add(const LogRecord& entry, bool lotwConfirmed = false);
   StateMark mark(size_t state) const { return marks_[state]; }  // index into awardStates()
   int worked() const;                                           // confirmed ones included
   int confirmed() const;

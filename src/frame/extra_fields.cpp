@@ -243,6 +243,20 @@ std::string_view ExtraFields::get(int logNumber, const LogRecord& contact, std::
   return {};
 }
 
+bool confirmedByLotw(const ExtraFields& extras, int logNumber, const LogRecord& contact) {
+  if (extras.empty()) return false;
+  const std::string_view v = extras.get(logNumber, contact, "LOTW_QSL_RCVD");
+  return v == "Y" || v == "y";
+}
+
+ExtraFields extraFieldsOf(const std::string& logaHostPath) {
+  try {
+    return ExtraFields::read(extraFieldsBeside(logaHostPath));
+  } catch (const FileError&) {
+    return {};
+  }
+}
+
 std::string extraFieldsBeside(const std::string& hostFile) {
   const size_t slash = hostFile.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : hostFile.substr(0, slash);

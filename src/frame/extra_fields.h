@@ -95,6 +95,13 @@ class ExtraFields {
   long long whole_ = 0, length_ = 0;
 };
 
+// Whether LoTW confirmed the contact: LOTW_QSL_RCVD Y among its fields.
+bool confirmedByLotw(const ExtraFields& extras, int logNumber, const LogRecord& contact);
+
+// The fields kept beside an open log, read for a screen that counts
+// confirmations: none when the file is missing or cannot be read.
+ExtraFields extraFieldsOf(const std::string& logaHostPath);
+
 // The host path of Extras.dat in the directory of a host file (Loga.dat),
 // matched whatever its case; the documented spelling when it is missing.
 std::string extraFieldsBeside(const std::string& hostFile);

@@ -119,7 +119,7 @@ TEST(LotwReport, MarksExactlyTheContactsItConfirms) {
   for (int n : {3, 4, 5, 6, 8}) EXPECT_EQ(shown(n), "") << n;
   EXPECT_EQ(shown(7), "LOTW_QSL_RCVD=Y LOTW_QSLRDATE=20240305 LOTW_QSL_SENT=Y ");
   for (int n = 1; n <= 8; ++n)
-    EXPECT_EQ(adif::lotwConfirmed(x, n, log[static_cast<size_t>(n - 1)]), n == 1 || n == 2 || n == 7) << n;
+    EXPECT_EQ(confirmedByLotw(x, n, log[static_cast<size_t>(n - 1)]), n == 1 || n == 2 || n == 7) << n;
 
   // The same report again: nothing to change.
   const std::string extras = readFile(d.logs / "Extras.dat");
@@ -185,7 +185,7 @@ TEST(Confirmations, AnyFileOfThemIsMergedWithItsOwnQslFields) {
   const ExtraFields x = ExtraFields::read((d.logs / "Extras.dat").string());
   EXPECT_EQ(x.get(2, theLog()[1], "EQSL_QSL_RCVD"), "Y");
   EXPECT_EQ(x.get(2, theLog()[1], "EQSL_QSLRDATE"), "20240307");
-  EXPECT_FALSE(adif::lotwConfirmed(x, 2, theLog()[1]));
+  EXPECT_FALSE(confirmedByLotw(x, 2, theLog()[1]));
   EXPECT_EQ(readFile(d.logs / "loga.dat"), bytesOf(theLog()));
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cntrycal/worked_before.h"
+#include "frame/extra_fields.h"
 #include "loga/logbook_fixture.h"
 
 namespace qsopad::test {
@@ -195,6 +196,27 @@ TEST(CallCheck, AnyOtherSettingKeepsTheNotice) {
     EXPECT_EQ(s.text(23, 20, 43), ">> CALL CHECK NOT AVAILABLE THIS VERSION <<") << "'" << value << "'\n" << s.dump();
     EXPECT_EQ(s.text(25, 30, 19), "ENTER TO CONTINUE. ");
   }
+}
+
+}  // namespace qsopad::test
+
+namespace qsopad::test {
+
+// A confirmation LoTW holds shows as L beside the card's mark, and counts
+// as confirmed for worked all states.
+TEST(CallCheck, ALotwConfirmationShowsAsLBesideTheCard) {
+  const std::vector<LogRecord> log = {worked("W1AW", "05-1-89", "20 ", "SSB", "N"),
+                                      worked("W1AW", "06-2-89", "40 ", "CW ", "Y")};
+  ExtraFrame frame;
+  frame.set(1, log[0], {{"LOTW_QSL_RCVD", "Y"}});
+  frame.set(2, log[1], {{"LOTW_QSL_RCVD", "Y"}, {"LOTW_QSLRDATE", "19890610"}});
+  Scenario s;
+  callCheckOn(s);
+  s.withFile("LOGS/Extras.dat", frame.bytes());
+  checking(log).startIn(s);
+  s.press(Down).line("w1aw");
+  EXPECT_EQ(shown(s, 23), historyRow("    2    06-2-89     9:05:00     40      CW         Y           Y L")) << s.dump();
+  EXPECT_EQ(shown(s, 24), historyRow("    1    05-1-89     9:05:00     20      SSB        Y           N L"));
 }
 
 }  // namespace qsopad::test
