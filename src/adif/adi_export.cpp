@@ -116,6 +116,27 @@ enum Required : unsigned { kCall = 1, kDate = 2, kTime = 4, kBand = 8, kFreq = 1
 
 }  // namespace
 
+// The rows of the names met last: a log's kept fields name the same few
+// fields contact after contact.
+class RememberedNames {
+ public:
+  std::optional<NamedField> get(std::string_view name) {
+    uint64_t first = 0, last = 0;
+    std::memcpy(&first, name.data(), std::min<size_t>(8, name.size()));
+    if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
+    Slot& s = slots_[((first * 0x9E3779B97F4A7C15u) ^ last ^ name.size()) % slots_.size()];
+    if (s.name != name) s = {std::string(name), fieldNamed(name)};
+    return s.named;
+  }
+
+ private:
+  struct Slot {
+    std::string name;
+    std::optional<NamedField> named;
+  };
+  std::array<Slot, 32> slots_{};
+};
+
 struct AdiWriter::Scratch {
   std::deque<std::string> texts;  // a deque: those in use stay where they are
   size_t used = 0;
@@ -124,6 +145,9 @@ struct AdiWriter::Scratch {
   Remembered<const AdifBand*> bandCodes;
   Remembered<bool> states;
   LastDate dates;
+  std::vector<ExtraField> kept;  // the contact's fields kept beside the log
+  std::vector<int> named;        // the row each of them names, -1 for none
+  RememberedNames names;
 };
 
 namespace {
@@ -212,11 +236,14 @@ class ContactWriter {
   void keep(const std::vector<ExtraField>& extras, const LogRecord& r, const OperatingRecord* setup) {
     extras_ = &extras;
     kept_.fill({});
-    written_ = 0;
+    written_ = contested_ = 0;
+    named_.clear();
     for (const ExtraField& x : extras) {
-      const auto named = fieldNamed(x.name);
-      if (!named || named->twin) continue;
+      const auto named = scratch_.names.get(x.name);
+      named_.push_back(named && !named->twin ? static_cast<int>(named->field) : -1);
+      if (named_.back() < 0) continue;
       const FieldRow& row = rowOf(named->field);
+      contested_ |= uint64_t{1} << static_cast<unsigned>(row.field);
       if (row.field == Field::StationCallsign) {
         kept_[static_cast<size_t>(row.field)] = x.value;
         continue;
@@ -261,10 +288,10 @@ class ContactWriter {
   void finish() {
     out_.add(scratch_.apps.view());
     if (extras_) {
-      for (const ExtraField& x : *extras_) {
-        const auto named = fieldNamed(x.name);
-        if (named && !named->twin && (written_ & (uint64_t{1} << static_cast<unsigned>(named->field)))) continue;
-        put(out_, {}, x.name, {x.value}, " ");
+      for (size_t i = 0; i < extras_->size(); ++i) {
+        const int f = named_[i];
+        if (f >= 0 && (written_ & (uint64_t{1} << f))) continue;
+        put(out_, {}, (*extras_)[i].name, {(*extras_)[i].value}, " ");
       }
     }
     out_.add("<EOR>");
@@ -291,16 +318,21 @@ class ContactWriter {
   unsigned present_ = 0;
   const std::vector<ExtraField>* extras_ = nullptr;
   std::array<std::string_view, kFieldCount> kept_{};
-  uint64_t written_ = 0;  // the rows written, by Field
+  uint64_t written_ = 0;    // the rows written, by Field
+  uint64_t contested_ = 0;  // the rows the kept fields name
+  std::vector<int>& named_ = scratch_.named;
 
-  // Marks a field written; gives the value to write for it.
+  // Marks a field written, when the kept fields name it; gives the value
+  // to write for it.
   std::string_view written(std::string_view name, std::string_view value) {
-    const auto named = fieldNamed(name);
-    if (!named || named->twin) return value;
-    const size_t f = static_cast<size_t>(named->field);
-    if (!kept_[f].empty() && !value.empty()) value = kept_[f];
-    if (f == static_cast<size_t>(Field::StationCallsign) && !kept_[f].empty()) value = kept_[f];
-    if (!value.empty()) written_ |= uint64_t{1} << f;
+    if (contested_ == 0) return value;
+    for (uint64_t rows = contested_; rows != 0; rows &= rows - 1) {
+      const auto f = static_cast<size_t>(__builtin_ctzll(rows));
+      if (kFieldRows[f].name != name) continue;
+      if (!kept_[f].empty() && (!value.empty() || f == static_cast<size_t>(Field::StationCallsign))) value = kept_[f];
+      if (!value.empty()) written_ |= uint64_t{1} << f;
+      break;
+    }
     return value;
   }
 };
@@ -379,7 +411,8 @@ void writeAddress(ContactWriter& w, const LogRecord& r) {
   const std::string_view state = w.upperText("STATE", r.State);
   const std::string_view zip = w.text("ADDRESS", r.Zip);
   w.field("QTH", city);
-  if (w.scratch().states.get(state, [](std::string_view s) { return isStateAbbreviation(s) || isProvinceAbbreviation(s); }))
+  if (w.scratch().states.get(state,
+                             [](std::string_view s) { return isStateAbbreviation(s) || isProvinceAbbreviation(s); }))
     w.field("STATE", state);
   else
     w.unmapped("STATE", state, {"is not one of the 51 state abbreviations"});
@@ -570,10 +603,9 @@ bool AdiWriter::isEmpty(const LogRecord& record) { return adif::isEmpty(record);
 
 void AdiWriter::write(int logNumber, const LogRecord& record, const OperatingRecord* setup) {
   ContactWriter w(logNumber, *scratch_, summary_);
-  std::vector<ExtraField> kept;
   if (extras_ && !extras_->empty()) {
-    kept = extras_->of(logNumber, record);
-    if (!kept.empty()) w.keep(kept, record, setup);
+    extras_->of(logNumber, record, scratch_->kept);
+    if (!scratch_->kept.empty()) w.keep(scratch_->kept, record, setup);
   }
   writeContact(w, record, setup, stationCall_, logNumber);
   ++summary_.exported;

@@ -19,9 +19,23 @@ namespace {
 constexpr size_t kHeader = 16;
 constexpr char kMagic0 = 'Q', kMagic1 = 'X', kVersion = 1;
 
-uint64_t fnv(std::string_view bytes, uint64_t h = 0xCBF29CE484222325u) {
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
-  return h;
+// A 64-bit hash taken eight bytes at a time (the tail byte by byte),
+// each step a multiply and a shift: a frame's checksum and a contact's
+// fingerprint cost little beside reading them.
+uint64_t hash64(std::string_view bytes, uint64_t h = 0xCBF29CE484222325u) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15u;
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+  }
+  for (; at < bytes.size(); ++at) {
+    h = (h ^ static_cast<unsigned char>(bytes[at])) * kMul;
+    h ^= h >> 29;
+  }
+  return h ^ (h >> 32);
 }
 
 void putNumber(std::string& out, uint64_t v, int bytes) {
@@ -38,8 +52,9 @@ std::string why(const std::string& what, const std::string& path, int err) {
 }
 
 // Reads a whole file descriptor from the start.
-std::string readAll(int fd, const std::string& path) {
+std::string readAll(int fd, const std::string& path, size_t expected = 0) {
   std::string bytes;
+  bytes.reserve(expected);
   char buffer[1 << 16];
   for (off_t at = 0;;) {
     const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
@@ -61,7 +76,7 @@ size_t wholeFrames(std::string_view bytes, Each&& each) {
     const uint64_t length = number(bytes, at + 4, 4);
     if (length > bytes.size() - at - kHeader) break;
     const std::string_view payload = bytes.substr(at + kHeader, length);
-    if (fnv(payload, fnv(bytes.substr(at, 8))) != number(bytes, at + 8, 8)) break;
+    if (hash64(payload, hash64(bytes.substr(at, 8))) != number(bytes, at + 8, 8)) break;
     if (!each(at + kHeader, payload)) break;
     at += kHeader + length;
   }
@@ -108,7 +123,7 @@ bool sameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 uint64_t fingerprint(const LogRecord& contact) {
-  return fnv(std::string_view(reinterpret_cast<const char*>(&contact), sizeof contact));
+  return hash64(std::string_view(reinterpret_cast<const char*>(&contact), sizeof contact));
 }
 
 void ExtraFrame::set(int logNumber, const LogRecord& contact,
@@ -143,7 +158,7 @@ std::string ExtraFrame::bytes() const {
   out += kVersion;
   out += '\0';
   putNumber(out, payload_.size(), 4);
-  putNumber(out, fnv(payload_, fnv(out)), 8);
+  putNumber(out, hash64(payload_, hash64(out)), 8);
   out += payload_;
   return out;
 }
@@ -161,7 +176,7 @@ ExtraFields ExtraFields::read(const std::string& hostPath) {
     throw FileError(hostPath + " is not a file");
   }
   try {
-    x.bytes_ = readAll(fd, hostPath);
+    x.bytes_ = readAll(fd, hostPath, static_cast<size_t>(st.st_size));
   } catch (...) {
     ::close(fd);
     throw;
@@ -169,55 +184,69 @@ ExtraFields ExtraFields::read(const std::string& hostPath) {
   ::close(fd);
   x.length_ = static_cast<long long>(x.bytes_.size());
   const std::string_view all = x.bytes_;
+  std::vector<std::pair<char, size_t>> found;
   x.whole_ = static_cast<long long>(wholeFrames(all, [&](size_t base, std::string_view payload) {
     // A frame is taken whole or not at all.
-    std::vector<std::pair<char, size_t>> found;
+    found.clear();
     if (!items(payload, base, [&](char kind, size_t at) { found.emplace_back(kind, at); })) return false;
     for (const auto& [kind, at] : found) {
       const int n = static_cast<int>(number(all, at + 1, 4));
       const uint64_t print = number(all, at + 5, 8);
+      uint32_t line = x.lineOf(n, print);
       if (kind == 'R') {
-        if (Line* line = x.lineOf(n, print)) line->prints.push_back(number(all, at + 13, 8));
+        if (line != kNone) x.lines_[line].more.push_back(number(all, at + 13, 8));
         continue;
       }
-      Line* line = x.lineOf(n, print);
-      if (!line) {
-        if (static_cast<size_t>(n) >= x.byNumber_.size()) x.byNumber_.resize(static_cast<size_t>(n) + 1);
-        x.byNumber_[static_cast<size_t>(n)].push_back(x.lines_.size());
-        x.lines_.push_back({n, {print}, {}});
-        line = &x.lines_.back();
+      if (line == kNone) {
+        if (static_cast<size_t>(n) >= x.latest_.size()) x.latest_.resize(static_cast<size_t>(n) + 1, kNone);
+        line = static_cast<uint32_t>(x.lines_.size());
+        x.lines_.push_back({print, {}, x.latest_[static_cast<size_t>(n)]});
+        x.latest_[static_cast<size_t>(n)] = line;
       }
-      line->items.push_back(at);
+      const auto item = static_cast<uint32_t>(x.items_.size());
+      x.items_.push_back({at});
+      Line& l = x.lines_[line];
+      if (l.last == kNone)
+        l.first = item;
+      else
+        x.items_[l.last].next = item;
+      l.last = item;
     }
     return true;
   }));
   return x;
 }
 
-const ExtraFields::Line* ExtraFields::lineOf(int logNumber, uint64_t print) const {
-  if (logNumber < 0 || static_cast<size_t>(logNumber) >= byNumber_.size()) return nullptr;
-  // The line extended last wins where two hold the print.
-  const std::vector<size_t>& lines = byNumber_[static_cast<size_t>(logNumber)];
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-    const Line& line = lines_[*it];
-    if (std::find(line.prints.begin(), line.prints.end(), print) != line.prints.end()) return &line;
+uint32_t ExtraFields::lineOf(int logNumber, uint64_t print) const {
+  if (logNumber < 0 || static_cast<size_t>(logNumber) >= latest_.size()) return kNone;
+  // The line made last wins where two hold the print.
+  for (uint32_t i = latest_[static_cast<size_t>(logNumber)]; i != kNone; i = lines_[i].before) {
+    const Line& line = lines_[i];
+    if (line.print == print || std::find(line.more.begin(), line.more.end(), print) != line.more.end()) return i;
   }
-  return nullptr;
+  return kNone;
 }
 
-ExtraFields::Line* ExtraFields::lineOf(int logNumber, uint64_t print) {
-  return const_cast<Line*>(static_cast<const ExtraFields*>(this)->lineOf(logNumber, print));
-}
-
-bool ExtraFields::holds(int logNumber, uint64_t print) const { return lineOf(logNumber, print) != nullptr; }
+bool ExtraFields::holds(int logNumber, uint64_t print) const { return lineOf(logNumber, print) != kNone; }
 
 std::vector<ExtraField> ExtraFields::of(int logNumber, const LogRecord& contact) const {
   std::vector<ExtraField> out;
-  if (lines_.empty()) return out;
-  const Line* line = lineOf(logNumber, fingerprint(contact));
-  if (!line) return out;
+  of(logNumber, contact, out);
+  return out;
+}
+
+void ExtraFields::of(int logNumber, const LogRecord& contact, std::vector<ExtraField>& out) const {
+  out.clear();
+  if (lines_.empty() || logNumber < 0 || static_cast<size_t>(logNumber) >= latest_.size() ||
+      latest_[static_cast<size_t>(logNumber)] == kNone)
+    return;
+  const uint32_t line = lineOf(logNumber, fingerprint(contact));
+  if (line == kNone) return;
   const std::string_view all = bytes_;
-  for (size_t at : line->items) {
+  const bool several = lines_[line].first != lines_[line].last;
+  bool emptied = false;
+  for (uint32_t item = lines_[line].first; item != kNone; item = items_[item].next) {
+    const size_t at = items_[item].at;
     size_t i = at + 15;
     for (uint64_t n = number(all, at + 13, 2); n > 0; --n) {
       const size_t nameLength = static_cast<unsigned char>(all[i]);
@@ -226,15 +255,19 @@ std::vector<ExtraField> ExtraFields::of(int logNumber, const LogRecord& contact)
       const size_t valueLength = number(all, i, 4);
       const std::string_view value = all.substr(i + 4, valueLength);
       i += 4 + valueLength;
-      auto it = std::find_if(out.begin(), out.end(), [&](const ExtraField& f) { return f.name == name; });
+      emptied |= value.empty();
+      // A field set again takes the place of its value before.
+      auto it = several
+                    ? std::find_if(out.begin(), out.end(), [&](const ExtraField& f) { return sameName(f.name, name); })
+                    : out.end();
       if (it != out.end())
         it->value = value;
       else
         out.push_back({name, value});
     }
   }
-  out.erase(std::remove_if(out.begin(), out.end(), [](const ExtraField& f) { return f.value.empty(); }), out.end());
-  return out;
+  if (emptied)
+    out.erase(std::remove_if(out.begin(), out.end(), [](const ExtraField& f) { return f.value.empty(); }), out.end());
 }
 
 std::string_view ExtraFields::get(int logNumber, const LogRecord& contact, std::string_view name) const {

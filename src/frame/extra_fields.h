@@ -5,7 +5,7 @@
 //
 // The file only grows. It is a run of frames, each written whole and
 // synced: a header of sixteen bytes ("QX", a version byte, a zero byte,
-// the payload's length in four bytes and an FNV-1a checksum of header and
+// the payload's length in four bytes and a 64-bit checksum of header and
 // payload in eight, all least significant byte first), then the payload,
 // a list of items:
 //
@@ -75,23 +75,33 @@ class ExtraFields {
   // The fields of log number n while it holds `contact`, in the order they
   // were first set; empty when it has none.
   std::vector<ExtraField> of(int logNumber, const LogRecord& contact) const;
+  // The same into `out`, kept by a caller that asks for every contact.
+  void of(int logNumber, const LogRecord& contact, std::vector<ExtraField>& out) const;
   // One field of them, empty when it is not there.
   std::string_view get(int logNumber, const LogRecord& contact, std::string_view name) const;
   // Whether log number n has a line whose fingerprints hold `print`.
   bool holds(int logNumber, uint64_t print) const;
 
  private:
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  // The items of one contact: its fingerprints (the first, then those an
+  // edit gave it) and its 'F' items in file order, linked through items_.
   struct Line {
-    int logNumber;
-    std::vector<uint64_t> prints;
-    std::vector<size_t> items;  // offsets of its 'F' items in bytes_
+    uint64_t print;
+    std::vector<uint64_t> more;
+    uint32_t before;  // the line of the same log number made before it
+    uint32_t first = kNone, last = kNone;
   };
-  const Line* lineOf(int logNumber, uint64_t print) const;
-  Line* lineOf(int logNumber, uint64_t print);
+  struct Item {
+    size_t at;  // its offset in bytes_
+    uint32_t next = kNone;
+  };
+  uint32_t lineOf(int logNumber, uint64_t print) const;
 
   std::string bytes_;
   std::vector<Line> lines_;
-  std::vector<std::vector<size_t>> byNumber_;  // indexes into lines_, by log number
+  std::vector<Item> items_;
+  std::vector<uint32_t> latest_;  // by log number, the line made last
   long long whole_ = 0, length_ = 0;
 };
 
