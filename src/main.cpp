@@ -21,12 +21,12 @@ namespace {
 
 const char* kUsage =
     "usage: qsopad            run the logbook in this terminal (80 x 25)\n"
-    "       qsopad export-adif [-o FILE] [--dir DIR]\n"
+    "       qsopad export-adif [-o FILE] [--dir DIR] [--lotw-pending]\n"
     "                         write the log as an ADIF file (ADI) for other logging\n"
     "                         programs, on standard output or in FILE; --dir DIR\n"
     "                         works as if run in DIR; needs no terminal;\n"
     "                         --lotw-pending: only those not yet sent to LoTW\n"
-    "       qsopad import-adif FILE [--dir DIR] [--dry-run]\n"
+    "       qsopad import-adif FILE [--dir DIR] [--dry-run] [--confirmations]\n"
     "                         add the contacts of an ADIF file (ADI) to the log after\n"
     "                         the last one, skipping those already there; all or\n"
     "                         nothing; --dry-run only tells what it would import;\n"
