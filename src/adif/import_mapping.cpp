@@ -7,6 +7,7 @@
 
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
+#include "adif/ascii_text.h"
 #include "adif/field_table.h"
 #include "frame/console/cp437.h"
 #include "loga/band_step.h"
@@ -208,10 +209,18 @@ class RecordMapper {
   void keep(ImportedContact& out) {
     std::vector<const AdiField*> kept = foreign_;
     for (F f = 0; f < kFields; f += 2)
-      if (given_[f] && (lost_[f] || !made_[f])) kept.push_back(given_[f]);
+      if (given_[f] && (lost_[f] || !made_[f]) && !theProfiles(f)) kept.push_back(given_[f]);
     std::sort(kept.begin(), kept.end());
     for (const AdiField* f : kept) out.extras.emplace_back(std::string(f->name), std::string(f->value));
     for (std::string_view n : passedOver_) out.passedOver.emplace_back(n);
+  }
+
+  // The station's call as the profile has it, which the export writes
+  // for every contact anyway.
+  bool theProfiles(F f) const {
+    return f == own(Field::StationCallsign) &&
+           upper(trim(given_[f]->value)) ==
+               upper(toAscii(std::string_view(profile_.CallSign.data(), sizeof profile_.CallSign)).text);
   }
 
   // Both are needed, as the log's search and listings rely on them; the
@@ -311,7 +320,9 @@ class RecordMapper {
       const std::string name = text(Band);
       if (const AdifBand* b = findBand(name)) {
         code = logCodeOf(*b);
-        lost_[Band] = code.empty() || code == "UHF";
+        // UHF comes back as this band only where the frequency says so.
+        const auto f = adifNumber(trim(std::string_view(r.Frequency.data(), sizeof r.Frequency)));
+        lost_[Band] = code.empty() || (code == "UHF" && (!f || bandOfFrequency(f->value) != b));
         if (code.empty())
           note("BAND " + std::string(b->name) + " has no band code in the log: left blank");
         else if (code == "UHF" && !isUhfBand(*b))
