@@ -217,14 +217,20 @@ class ContactWriter {
 
   // An ADIF field; `required` marks one of those that importing programs need.
   void field(std::string_view name, std::string_view value, unsigned required = 0) {
-    if (extras_) value = written(name, value);
+    if (extras_) {
+      if (const std::string_view kept = keptFor(name, !value.empty()); !kept.empty()) value = kept;
+    }
     if (value.empty()) return;
     put(out_, {}, name, {value}, " ");
     present_ |= required;
   }
   // A value made of parts.
   void field(std::string_view name, std::initializer_list<std::string_view> parts) {
-    if (extras_) written(name, {});
+    if (extras_) {
+      size_t n = 0;
+      for (std::string_view part : parts) n += part.size();
+      if (const std::string_view kept = keptFor(name, n > 0); !kept.empty()) return put(out_, {}, name, {kept}, " ");
+    }
     put(out_, {}, name, parts, " ");
   }
 
@@ -322,18 +328,19 @@ class ContactWriter {
   uint64_t contested_ = 0;  // the rows the kept fields name
   std::vector<int>& named_ = scratch_.named;
 
-  // Marks a field written, when the kept fields name it; gives the value
-  // to write for it.
-  std::string_view written(std::string_view name, std::string_view value) {
-    if (contested_ == 0) return value;
+  // Marks a field written, when the kept fields name it and it is written
+  // (`there`: the record gives it); gives the kept value to write in the
+  // record's place, or nothing.
+  std::string_view keptFor(std::string_view name, bool there) {
     for (uint64_t rows = contested_; rows != 0; rows &= rows - 1) {
       const auto f = static_cast<size_t>(__builtin_ctzll(rows));
       if (kFieldRows[f].name != name) continue;
-      if (!kept_[f].empty() && (!value.empty() || f == static_cast<size_t>(Field::StationCallsign))) value = kept_[f];
-      if (!value.empty()) written_ |= uint64_t{1} << f;
-      break;
+      std::string_view kept = kept_[f];
+      if (!there && f != static_cast<size_t>(Field::StationCallsign)) kept = {};
+      if (there || !kept.empty()) written_ |= uint64_t{1} << f;
+      return kept;
     }
-    return value;
+    return {};
   }
 };
 

@@ -458,7 +458,7 @@ std::optional<ImportedContact> importRecord(const AdiRecord& record, const Stati
 std::optional<std::string> storedText(Field field, std::string_view value) {
   const FieldRow& row = rowOf(field);
   const bool plain = row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl ||
-                     field == Field::Comment || field == Field::MyName;
+                     field == Field::Comment || field == Field::MyName || field == Field::Address;
   if (!plain || row.into == Into::Elsewhere) return std::nullopt;
   int unknown = 0;
   std::string text = logText(value, false, unknown);

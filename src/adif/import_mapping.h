@@ -33,8 +33,8 @@ std::optional<ImportedContact> importRecord(const AdiRecord& record, const Stati
                                             std::vector<std::string>& notes);
 
 // The text the import stores from an ADIF value in the field of a row that
-// goes straight into its field (and COMMENT and MY_NAME), without the
-// blanks that pad it; none for the other rows.
+// goes straight into its field (and COMMENT, MY_NAME, and ADDRESS of one
+// line), without the blanks that pad it; none for the other rows.
 std::optional<std::string> storedText(Field field, std::string_view value);
 
 // What makes two contacts the same one: call, date, time, band and mode,

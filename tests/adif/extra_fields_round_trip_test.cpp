@@ -82,6 +82,7 @@ const std::vector<Record> kDigital = {
      {"GRIDSQUARE", "FN31pr"},
      {"APP_DIGIPR_DT", "-0.4"},
      {"NOTES", "a note beside"},
+     {"ADDRESS", "1234 Long Street Name, Apartment 56"},
      {"COMMENT", "both"}},
     {{"CALL", "JA1ZZ"},
      {"QSO_DATE", "20240302"},
@@ -98,11 +99,12 @@ TEST(ExtraFieldsRoundTrip, AForeignLogComesBackWithEveryField) {
   DataDir d({}, {});
   const Ran in = importText(d, adi(kDigital));
   ASSERT_EQ(in.status, 0) << in.err;
-  EXPECT_NE(in.err.find("  kept beside the log in Extras.dat: 18 fields: GRIDSQUARE (2), QSO_DATE_OFF (1), "
-                        "TIME_OFF (1), FREQ (1), STATION_CALLSIGN (1), MY_GRIDSQUARE (1), OPERATOR (1), CNTY (1), "
-                        "APP_DIGIPR_DT (2), NAME (1), QTH (1), NOTES (1), BAND (1), CONTEST_ID (1), SRX (1), "
-                        "STX (1)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      in.err.find("  kept beside the log in Extras.dat: 19 fields: GRIDSQUARE (2), QSO_DATE_OFF (1), "
+                  "TIME_OFF (1), FREQ (1), STATION_CALLSIGN (1), MY_GRIDSQUARE (1), OPERATOR (1), CNTY (1), "
+                  "APP_DIGIPR_DT (2), NAME (1), QTH (1), NOTES (1), ADDRESS (1), BAND (1), CONTEST_ID (1), SRX (1), "
+                  "STX (1)\n"),
+      std::string::npos)
       << in.err;
   const Ran out = exportLog(d);
   ASSERT_EQ(out.status, 0) << out.err;
