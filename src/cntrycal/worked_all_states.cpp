@@ -143,7 +143,7 @@ StateTally tallyStates(const RecordFile& loga, const std::string& band) {
   const ExtraFields extras = extraFieldsOf(loga.path());
   for (int n = 1; n <= count; ++n) {
     const LogRecord& entry = reader.at(n);
-    t.add(entry, confirmedByLotw(extras, n, entry));
+    t.add(entry, !extras.empty() && confirmedByLotw(extras, n, entry));
   }
   return t;
 }

@@ -67,7 +67,7 @@ WorkedBefore scanWorkedBefore(const RecordFile& loga, std::string_view call, int
   const ExtraFields extras = extraFieldsOf(loga.path());
   for (int n = 1; n <= last; ++n) {
     const LogRecord& entry = reader.at(n);
-    w.add(n, entry, confirmedByLotw(extras, n, entry));
+    w.add(n, entry, !extras.empty() && confirmedByLotw(extras, n, entry));
   }
   return w;
 }
