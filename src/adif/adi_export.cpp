@@ -255,11 +255,13 @@ class ContactWriter {
         continue;
       }
       if (row.into == Into::SetUp && !setup) continue;
-      const std::optional<std::string> stored = storedText(row.field, x.value);
-      if (!stored) continue;
       std::string_view there = row.into == Into::SetUp ? fieldBytes(*setup, row) : fieldBytes(r, row);
       while (!there.empty() && (there.back() == ' ' || there.back() == '\0')) there.remove_suffix(1);
-      if (there == *stored) kept_[static_cast<size_t>(row.field)] = x.value;
+      // The import changed what it stored only by a cut (which fills the
+      // field) or a character the log cannot show.
+      if (there.size() < row.width && there.find('?') == std::string_view::npos) continue;
+      const std::optional<std::string> stored = storedText(row.field, x.value);
+      if (stored && there == *stored) kept_[static_cast<size_t>(row.field)] = x.value;
     }
   }
   void app(std::string_view name, std::string_view value) {
