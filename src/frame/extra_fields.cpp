@@ -19,22 +19,28 @@ namespace {
 constexpr size_t kHeader = 16;
 constexpr char kMagic0 = 'Q', kMagic1 = 'X', kVersion = 1;
 
-// A 64-bit hash taken eight bytes at a time (the tail byte by byte),
-// each step a multiply and a shift: a frame's checksum and a contact's
-// fingerprint cost little beside reading them.
-uint64_t hash64(std::string_view bytes, uint64_t h = 0xCBF29CE484222325u) {
+// A 64-bit hash taken 32 bytes at a time in four lanes (the tail eight
+// bytes and then one byte at a time), each step a multiply and a shift: a
+// frame's checksum and a contact's fingerprint cost little beside reading
+// them.
+uint64_t hash64(std::string_view bytes, uint64_t seed = 0xCBF29CE484222325u) {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15u;
-  size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
+  auto mix = [](uint64_t h, uint64_t w) {
+    h = (h ^ w) * kMul;
+    return h ^ (h >> 29);
+  };
+  auto word = [&](size_t at) {
     uint64_t w;
     std::memcpy(&w, bytes.data() + at, 8);
-    h = (h ^ w) * kMul;
-    h ^= h >> 29;
-  }
-  for (; at < bytes.size(); ++at) {
-    h = (h ^ static_cast<unsigned char>(bytes[at])) * kMul;
-    h ^= h >> 29;
-  }
+    return w;
+  };
+  uint64_t lane[4] = {seed, seed ^ 1, seed ^ 2, seed ^ 3};
+  size_t at = 0;
+  for (; at + 32 <= bytes.size(); at += 32)
+    for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(at + 8 * static_cast<size_t>(k)));
+  uint64_t h = mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]) ^ bytes.size();
+  for (; at + 8 <= bytes.size(); at += 8) h = mix(h, word(at));
+  for (; at < bytes.size(); ++at) h = mix(h, static_cast<unsigned char>(bytes[at]));
   return h ^ (h >> 32);
 }
 
