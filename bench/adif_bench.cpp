@@ -10,6 +10,9 @@
 //                      its peak resident size (goal: 5x cat, under 8 MB)
 //   BM_ExportAdifInProcess  the export called in this process against the
 //                      read in this process, without the cost of exec
+//   BM_ExportAdifWithExtras  the full log with eleven fields kept beside
+//                      every contact, against `cat` of its four files
+//                      (goal: 3x)
 //   BM_ExportAdifSparseLog  a Loga.dat of 1 GiB that is all hole, against
 //                      cat of it: time and peak resident size
 //   BM_ExportCabrillo  `qsopad export-cabrillo -o FILE` of the whole full
@@ -28,6 +31,7 @@
 #include "adif/adif_fixture.h"
 #include "adif/export_command.h"
 #include "baseline.h"
+#include "frame/extra_fields.h"
 
 namespace fs = std::filesystem;
 using namespace qsopad;
@@ -62,8 +66,8 @@ const char* const kComments[] = {"", "", "", "NICE SIGNAL", "QSL VIA BURO", "FIR
 
 template <class R>
 void writeAll(const fs::path& p, const std::vector<R>& records) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(records.data()),
-                                           static_cast<std::streamsize>(records.size() * sizeof(R)));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(records.data()), static_cast<std::streamsize>(records.size() * sizeof(R)));
 }
 
 // A data directory of the run, removed at its end.
@@ -96,33 +100,60 @@ const fs::path& fullLog() {
       const size_t k = m.next() % 6;
       char date[16], time[16];
       std::snprintf(date, sizeof date, "%02d-%02d-89", 1 + (i / 600) % 12, 1 + (i / 20) % 28);
-      std::snprintf(time, sizeof time, "%d:%02d:%02d", static_cast<int>(m.next() % 24),
-                    static_cast<int>(m.next() % 60), static_cast<int>(m.next() % 60));
+      std::snprintf(time, sizeof time, "%d:%02d:%02d", static_cast<int>(m.next() % 24), static_cast<int>(m.next() % 60),
+                    static_cast<int>(m.next() % 60));
       setups.push_back(test::setup("HIRAM PERCY MAXIM", "TS-430S", "100", "DIPOLE", "35"));
-      log.push_back(test::logRecord(
-          {.call = std::string(m.pick(kPrefixes)) + std::to_string(m.next() % 10) +
-                   std::string(1, static_cast<char>('A' + m.next() % 26)) + static_cast<char>('A' + m.next() % 26),
-           .name = m.pick(kNames),
-           .city = m.pick(kCities),
-           .state = m.pick(kStates),
-           .xcvr = "FT-101",
-           .freq = kFreqs[k],
-           .power = "100",
-           .ant = "YAGI",
-           .antHeight = "50",
-           .band = kBands[k],
-           .comments = m.pick(kComments),
-           .hisRst = k == 1 ? "599" : "59",
-           .myRst = k == 1 ? "579" : "57",
-           .qslSent = "Y",
-           .qslRcvd = "N",
-           .mode = kModes[k],
-           .date = date,
-           .time = time,
-           .setup = i}));
+      log.push_back(test::logRecord({.call = std::string(m.pick(kPrefixes)) + std::to_string(m.next() % 10) +
+                                             std::string(1, static_cast<char>('A' + m.next() % 26)) +
+                                             static_cast<char>('A' + m.next() % 26),
+                                     .name = m.pick(kNames),
+                                     .city = m.pick(kCities),
+                                     .state = m.pick(kStates),
+                                     .xcvr = "FT-101",
+                                     .freq = kFreqs[k],
+                                     .power = "100",
+                                     .ant = "YAGI",
+                                     .antHeight = "50",
+                                     .band = kBands[k],
+                                     .comments = m.pick(kComments),
+                                     .hisRst = k == 1 ? "599" : "59",
+                                     .myRst = k == 1 ? "579" : "57",
+                                     .qslSent = "Y",
+                                     .qslRcvd = "N",
+                                     .mode = kModes[k],
+                                     .date = date,
+                                     .time = time,
+                                     .setup = i}));
     }
     writeAll(d / "LOGS" / "ScrDat.dat", setups);
     writeAll(d / "LOGS" / "Loga.dat", log);
+    return d;
+  }()};
+  return dir.path;
+}
+
+// The full log again with fields kept beside it for every contact, as an
+// import from a digital-mode program leaves them, and a LoTW merge after.
+const fs::path& fullLogWithExtras() {
+  static const RunDir dir{[] {
+    const fs::path d = dataDir("extras");
+    for (const char* f : {"ScrDat.dat", "Loga.dat"}) fs::copy_file(fullLog() / "LOGS" / f, d / "LOGS" / f);
+    std::ifstream in(d / "LOGS" / "Loga.dat", std::ios::binary);
+    ExtraFrame imported, merged;
+    LogRecord r{};
+    for (int n = 1; in.read(reinterpret_cast<char*>(&r), sizeof r); ++n) {
+      imported.set(n, r,
+                   {{"GRIDSQUARE", "FN42ab"},
+                    {"MY_GRIDSQUARE", "FN31pr"},
+                    {"OPERATOR", "W1AW"},
+                    {"CNTY", "MA,MIDDLESEX"},
+                    {"QSO_DATE_OFF", "19890105"},
+                    {"TIME_OFF", "142612"},
+                    {"APP_DIGIPR_DT", "0.2"},
+                    {"NAME", "A NAME LONGER THAN THE RECORD HOLDS " + std::to_string(n)}});
+      merged.set(n, r, {{"LOTW_QSL_RCVD", "Y"}, {"LOTW_QSLRDATE", "19890301"}, {"LOTW_QSL_SENT", "Y"}});
+    }
+    std::ofstream(d / "LOGS" / "Extras.dat", std::ios::binary) << imported.bytes() << merged.bytes();
     return d;
   }()};
   return dir.path;
@@ -142,6 +173,7 @@ std::vector<std::string> inputs(const fs::path& d) {
   std::vector<std::string> files = {(d / "DEFALT.DRV").string(), (d / "LOGS" / "DataSet.dat").string(),
                                     (d / "LOGS" / "Loga.dat").string()};
   if (fs::exists(d / "LOGS" / "ScrDat.dat")) files.insert(files.begin() + 2, (d / "LOGS" / "ScrDat.dat").string());
+  if (fs::exists(d / "LOGS" / "Extras.dat")) files.push_back((d / "LOGS" / "Extras.dat").string());
   return files;
 }
 
@@ -186,6 +218,23 @@ void BM_ExportAdif(benchmark::State& state) {
   state.counters["peak_rss_kb"] = static_cast<double>(rss);
 }
 BENCHMARK(BM_ExportAdif)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// Every contact with eleven fields kept beside it: the export against cat
+// of its four input files, Extras.dat among them.
+void BM_ExportAdifWithExtras(benchmark::State& state) {
+  const fs::path out = fs::temp_directory_path() / ("qsopad-bench-extras-" + std::to_string(getpid()));
+  std::vector<double> exported, cat;
+  for (auto _ : state) {
+    cat.push_back(bench::runProgram(catOf(fullLogWithExtras()), out.string() + ".cat").seconds);
+    const bench::Run run = bench::runProgram(exportOf(fullLogWithExtras(), out.string() + ".adi"), "/dev/null");
+    if (run.status != 0) state.SkipWithError("the export failed");
+    exported.push_back(run.seconds);
+  }
+  fs::remove(out.string() + ".cat");
+  fs::remove(out.string() + ".adi");
+  bench::report(state, "export_ms", bench::median(exported) * 1000, "cat_ms", bench::median(cat) * 1000, "ms", "<= 3x");
+}
+BENCHMARK(BM_ExportAdifWithExtras)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_ExportAdifInProcess(benchmark::State& state) {
   const fs::path out = fs::temp_directory_path() / ("qsopad-bench-export-" + std::to_string(getpid()));

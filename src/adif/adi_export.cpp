@@ -16,78 +16,22 @@
 #include "adif/adif_values.h"
 #include "adif/ascii_text.h"
 #include "base/ascii.h"
+#include "adif/byte_output.h"
+#include "adif/field_scan.h"
+#include "adif/field_table.h"
+#include "adif/import_mapping.h"
+#include "frame/extra_fields.h"
 
 namespace qsopad::adif {
 
 namespace {
 
 constexpr std::string_view kEol = "\r\n";
-constexpr std::string_view kAppPrefix = "APP_QSOPAD_";
 
 void appendNumber(std::string& out, long n) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
   out.append(digits, static_cast<size_t>(end - digits));
-}
-
-// Bytes appended where the compiler sees every step: a record is made of
-// some sixty small pieces, and each through std::string would be a call
-// into the library.
-class Bytes {
- public:
-  void clear() { size_ = 0; }
-  std::string_view view() const { return {data_.data(), size_}; }
-  void add(char c) {
-    room(1);
-    data_[size_++] = c;
-  }
-  void add(std::string_view s) {
-    if (s.empty()) return;
-    room(s.size());
-    std::memcpy(data_.data() + size_, s.data(), s.size());
-    size_ += s.size();
-  }
-  // Room for `n` more bytes at the end, to be written and then given back
-  // down to where the writing ended with shrinkTo.
-  char* extend(size_t n) {
-    room(n);
-    char* at = data_.data() + size_;
-    size_ += n;
-    return at;
-  }
-  void shrinkTo(const char* end) { size_ = static_cast<size_t>(end - data_.data()); }
-
- private:
-  void room(size_t n) {
-    if (size_ + n > data_.size()) data_.resize(std::max(data_.size() * 2, size_ + n));
-  }
-  std::vector<char> data_ = std::vector<char>(8192);
-  size_t size_ = 0;
-};
-
-// Most pieces are a few bytes long: copied as two overlapping words rather
-// than through a call.
-[[gnu::always_inline]] inline char* copy(char* to, std::string_view s) {
-  const char* from = s.data();
-  const size_t n = s.size();
-  if (n >= 8 && n <= 16) {
-    uint64_t a, b;
-    std::memcpy(&a, from, 8);
-    std::memcpy(&b, from + n - 8, 8);
-    std::memcpy(to, &a, 8);
-    std::memcpy(to + n - 8, &b, 8);
-  } else if (n >= 4 && n < 8) {
-    uint32_t a, b;
-    std::memcpy(&a, from, 4);
-    std::memcpy(&b, from + n - 4, 4);
-    std::memcpy(to, &a, 4);
-    std::memcpy(to + n - 4, &b, 4);
-  } else if (n < 4) {
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-  } else {
-    std::memcpy(to, from, n);
-  }
-  return to + n;
 }
 
 // One ADI data specifier, <PREFIXNAME:LEN>value, LEN counting bytes,
@@ -117,71 +61,12 @@ class Bytes {
   out.shrinkTo(p);
 }
 
-// The field without the blanks and NULs around it when what is left is
-// printable ASCII, which toAscii would give unchanged; a null view when it
-// is not. The width is the field's own, so the loops are laid out for it.
-template <size_t N>
-std::string_view plainAscii(const Text<N>& field) {
-  const char* f = field.data();
-  size_t from = 0, to = N;
-  if constexpr (N >= 8) {
-    // Eight bytes at a time: most of a field is its padding, and most
-    // texts are plain. Each test marks the high bit of the bytes it finds,
-    // exactly: (b & 0x7F) plus a constant never carries into the next byte.
-    constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Fu, kHigh = 0x8080808080808080u;
-    auto word = [f](size_t at) {
-      uint64_t w;
-      std::memcpy(&w, f + at, 8);
-      return w;
-    };
-    auto nonZero = [](uint64_t w) { return (((w & kLow) + kLow) | w) & kHigh; };
-    // A blank or a NUL is 0 once bit 5 is cleared, and nothing else is.
-    auto text = [&](uint64_t w) { return nonZero(w & 0xDFDFDFDFDFDFDFDFu); };
-    auto unprintable = [](uint64_t w) {
-      const uint64_t low = w & kLow;
-      return ((w | ~(low + 0x6060606060606060u) | (low + 0x0101010101010101u)) & kHigh);
-    };
-    while (to >= 8) {
-      const uint64_t t = text(word(to - 8));
-      if (t == 0) {
-        to -= 8;
-        continue;
-      }
-      to -= static_cast<size_t>(__builtin_clzll(t)) / 8;  // the blanks above the last text byte
-      break;
-    }
-    if (to < 8) {
-      while (to > 0 && (f[to - 1] == ' ' || f[to - 1] == '\0')) --to;
-    }
-    while (from < to && (f[from] == ' ' || f[from] == '\0')) ++from;
-    if (from == to) return std::string_view("", 0);
-    size_t i = from;
-    for (; to - i >= 8; i += 8)
-      if (unprintable(word(i))) return {};
-    if (i < to) {
-      // The rest, within the word that ends where the text does (or the
-      // field's first word for a text shorter than that).
-      const size_t base = to >= 8 ? to - 8 : 0;
-      const size_t skip = i - base, end = to - base;  // the bytes of interest: skip .. end-1
-      uint64_t mask = end == 8 ? kHigh : kHigh & ((uint64_t{1} << (8 * end)) - 1);
-      mask &= ~((uint64_t{1} << (8 * skip)) - 1);
-      if (unprintable(word(base)) & mask) return {};
-    }
-    return std::string_view(f + from, to - from);
-  } else {
-    while (to > from && (f[to - 1] == ' ' || f[to - 1] == '\0')) --to;
-    while (from < to && (f[from] == ' ' || f[from] == '\0')) ++from;
-    for (size_t i = from; i < to; ++i)
-      if (static_cast<unsigned char>(f[i]) < 0x20 || static_cast<unsigned char>(f[i]) >= 0x7F) return {};
-    return from == to ? std::string_view("", 0) : std::string_view(f + from, to - from);
-  }
-}
-
 // A short text (up to four bytes) as one number, for the look-ups below.
 std::optional<uint32_t> shortKey(std::string_view s) {
   if (s.size() > 4) return std::nullopt;
   uint32_t key = static_cast<uint32_t>(s.size()) << 28;
-  for (size_t i = 0; i < s.size(); ++i) key |= static_cast<uint32_t>(static_cast<unsigned char>(s[i]) & 0x7F) << (7 * i);
+  for (size_t i = 0; i < s.size(); ++i)
+    key |= static_cast<uint32_t>(static_cast<unsigned char>(s[i]) & 0x7F) << (7 * i);
   return key;
 }
 
@@ -232,6 +117,27 @@ enum Required : unsigned { kCall = 1, kDate = 2, kTime = 4, kBand = 8, kFreq = 1
 
 }  // namespace
 
+// The rows of the names met last: a log's kept fields name the same few
+// fields contact after contact.
+class RememberedNames {
+ public:
+  std::optional<NamedField> get(std::string_view name) {
+    uint64_t first = 0, last = 0;
+    std::memcpy(&first, name.data(), std::min<size_t>(8, name.size()));
+    if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
+    Slot& s = slots_[((first * 0x9E3779B97F4A7C15u) ^ last ^ name.size()) % slots_.size()];
+    if (s.name != name) s = {std::string(name), fieldNamed(name)};
+    return s.named;
+  }
+
+ private:
+  struct Slot {
+    std::string name;
+    std::optional<NamedField> named;
+  };
+  std::array<Slot, 32> slots_{};
+};
+
 struct AdiWriter::Scratch {
   std::deque<std::string> texts;  // a deque: those in use stay where they are
   size_t used = 0;
@@ -240,6 +146,9 @@ struct AdiWriter::Scratch {
   Remembered<const AdifBand*> bandCodes;
   Remembered<bool> states;
   LastDate dates;
+  std::vector<ExtraField> kept;  // the contact's fields kept beside the log
+  std::vector<int> named;        // the row each of them names, -1 for none
+  RememberedNames names;
 };
 
 namespace {
@@ -266,8 +175,12 @@ class ContactWriter {
   std::string_view text(std::string_view adifName, const Text<N>& field) {
     const std::string_view plain = plainAscii(field);
     if (plain.data()) return plain;
+    return text(adifName, std::string_view(field.data(), N));
+  }
+  // The same for a field of any width, converted.
+  std::string_view text(std::string_view adifName, std::string_view field) {
     std::string& t = slot();
-    const int unknown = appendAscii(std::string_view(field.data(), N), t);
+    const int unknown = appendAscii(field, t);
     if (unknown > 0) {
       ++summary_.warnings;
       if (summary_.keepsNotes()) {
@@ -285,7 +198,9 @@ class ContactWriter {
   // The same in upper case.
   template <size_t N>
   std::string_view upperText(std::string_view adifName, const Text<N>& field) {
-    const std::string_view t = text(adifName, field);
+    return upperCase(text(adifName, field));
+  }
+  std::string_view upperCase(std::string_view t) {
     if (std::none_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return t;
     std::string& s = slot();
     s = t;
@@ -302,12 +217,53 @@ class ContactWriter {
 
   // An ADIF field; `required` marks one of those that importing programs need.
   void field(std::string_view name, std::string_view value, unsigned required = 0) {
+    if (extras_) {
+      if (const std::string_view kept = keptFor(name, !value.empty()); !kept.empty()) value = kept;
+    }
     if (value.empty()) return;
     put(out_, {}, name, {value}, " ");
     present_ |= required;
   }
   // A value made of parts.
-  void field(std::string_view name, std::initializer_list<std::string_view> parts) { put(out_, {}, name, parts, " "); }
+  void field(std::string_view name, std::initializer_list<std::string_view> parts) {
+    if (extras_) {
+      size_t n = 0;
+      for (std::string_view part : parts) n += part.size();
+      if (const std::string_view kept = keptFor(name, n > 0); !kept.empty()) return put(out_, {}, name, {kept}, " ");
+    }
+    put(out_, {}, name, parts, " ");
+  }
+
+  // The contact's fields kept beside the log. One that names a field the
+  // export writes is not written again; where the record holds only a cut
+  // of it (the import stored the kept value so), the kept value is written
+  // in the record's place. The station's call of the contact wins over the
+  // profile's.
+  void keep(const std::vector<ExtraField>& extras, const LogRecord& r, const OperatingRecord* setup) {
+    extras_ = &extras;
+    kept_.fill({});
+    written_ = contested_ = 0;
+    named_.clear();
+    for (const ExtraField& x : extras) {
+      const auto named = scratch_.names.get(x.name);
+      named_.push_back(named && !named->twin ? static_cast<int>(named->field) : -1);
+      if (named_.back() < 0) continue;
+      const FieldRow& row = rowOf(named->field);
+      contested_ |= uint64_t{1} << static_cast<unsigned>(row.field);
+      if (row.field == Field::StationCallsign) {
+        kept_[static_cast<size_t>(row.field)] = x.value;
+        continue;
+      }
+      if (row.into == Into::SetUp && !setup) continue;
+      std::string_view there = row.into == Into::SetUp ? fieldBytes(*setup, row) : fieldBytes(r, row);
+      while (!there.empty() && (there.back() == ' ' || there.back() == '\0')) there.remove_suffix(1);
+      // The import changed what it stored only by a cut (which fills the
+      // field) or a character the log cannot show.
+      if (there.size() < row.width && there.find('?') == std::string_view::npos) continue;
+      const std::optional<std::string> stored = storedText(row.field, x.value);
+      if (stored && there == *stored) kept_[static_cast<size_t>(row.field)] = x.value;
+    }
+  }
   void app(std::string_view name, std::string_view value) {
     if (value.empty()) return;
     put(scratch_.apps, kAppPrefix, name, {value}, " ");
@@ -339,6 +295,13 @@ class ContactWriter {
 
   void finish() {
     out_.add(scratch_.apps.view());
+    if (extras_) {
+      for (size_t i = 0; i < extras_->size(); ++i) {
+        const int f = named_[i];
+        if (f >= 0 && (written_ & (uint64_t{1} << f))) continue;
+        put(out_, {}, (*extras_)[i].name, {(*extras_)[i].value}, " ");
+      }
+    }
     out_.add("<EOR>");
     out_.add(kEol);
   }
@@ -361,6 +324,26 @@ class ContactWriter {
   AdiWriter::Scratch& scratch_;
   ExportSummary& summary_;
   unsigned present_ = 0;
+  const std::vector<ExtraField>* extras_ = nullptr;
+  std::array<std::string_view, kFieldCount> kept_{};
+  uint64_t written_ = 0;    // the rows written, by Field
+  uint64_t contested_ = 0;  // the rows the kept fields name
+  std::vector<int>& named_ = scratch_.named;
+
+  // Marks a field written, when the kept fields name it and it is written
+  // (`there`: the record gives it); gives the kept value to write in the
+  // record's place, or nothing.
+  std::string_view keptFor(std::string_view name, bool there) {
+    for (uint64_t rows = contested_; rows != 0; rows &= rows - 1) {
+      const auto f = static_cast<size_t>(__builtin_ctzll(rows));
+      if (kFieldRows[f].name != name) continue;
+      std::string_view kept = kept_[f];
+      if (!there && f != static_cast<size_t>(Field::StationCallsign)) kept = {};
+      if (there || !kept.empty()) written_ |= uint64_t{1} << f;
+      return kept;
+    }
+    return {};
+  }
 };
 
 // BAND from the band code, FREQ from the frequency, kept consistent: a
@@ -375,17 +358,23 @@ void writeBandAndFrequency(ContactWriter& w, const LogRecord& r) {
 
   const AdifBand* band = w.scratch().bandCodes.get(code, bandOfCode);
   if (!band && code == "UHF") {
-    if (ofFreq && isUhfBand(*ofFreq)) band = ofFreq;
-    else if (isFrequency) w.unmapped("BAND", code, {"has no UHF band at ", freq, " MHz"});
-    else w.unmapped("BAND", code, {"has no band without a frequency"});
+    if (ofFreq && isUhfBand(*ofFreq))
+      band = ofFreq;
+    else if (isFrequency)
+      w.unmapped("BAND", code, {"has no UHF band at ", freq, " MHz"});
+    else
+      w.unmapped("BAND", code, {"has no band without a frequency"});
   } else if (!band) {
     band = ofFreq;
     w.unmapped("BAND", code, {"is not a band code"});
   }
 
-  if (!isFrequency) w.unmapped("FREQ", freqText, {"is not a frequency in MHz"});
-  else if (band && ofFreq != band) w.unmapped("FREQ", freq, {"lies outside the band ", band->name});
-  else w.field("FREQ", freq, kFreq);
+  if (!isFrequency)
+    w.unmapped("FREQ", freqText, {"is not a frequency in MHz"});
+  else if (band && ofFreq != band)
+    w.unmapped("FREQ", freq, {"lies outside the band ", band->name});
+  else
+    w.field("FREQ", freq, kFreq);
   if (band) w.field("BAND", band->name, kBand);
 }
 
@@ -402,30 +391,40 @@ void writeMode(ContactWriter& w, const LogRecord& r) {
 
 // QSL_SENT and QSL_RCVD take Y and N; the log has no other meaning for
 // anything else typed there.
-template <size_t N>
-void writeQsl(ContactWriter& w, std::string_view name, const Text<N>& field) {
-  const std::string_view v = w.upperText(name, field);
-  if (v == "Y" || v == "N") w.field(name, v);
-  else w.unmapped(name, v, {"is neither Y nor N"});
+void writeQsl(ContactWriter& w, std::string_view name, std::string_view v) {
+  if (v == "Y" || v == "N")
+    w.field(name, v);
+  else
+    w.unmapped(name, v, {"is neither Y nor N"});
 }
 
 // A power in watts: a number, zero or more.
-template <size_t N>
-void writePower(ContactWriter& w, std::string_view name, const Text<N>& field) {
-  const std::string_view v = w.text(name, field);
+void writePower(ContactWriter& w, std::string_view name, std::string_view v) {
   // Whole watts are their own ADIF form, as adifNumber would give them.
   if (!v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     w.field(name, v);
     return;
   }
   const auto n = adifNumber(v);
-  if (n && n->text[0] != '-') w.field(name, n->text);
-  else w.unmapped(name, v, {"is not a power in watts"});
+  if (n && n->text[0] != '-')
+    w.field(name, n->text);
+  else
+    w.unmapped(name, v, {"is not a power in watts"});
 }
 
-// Street on the first line; city, state and zip on the second.
-void writeAddress(ContactWriter& w, std::string_view street, std::string_view city, std::string_view state,
-                  std::string_view zip) {
+// QTH and STATE, then the street on the first line of ADDRESS and city,
+// state and zip on the second.
+void writeAddress(ContactWriter& w, const LogRecord& r) {
+  const std::string_view street = w.text("ADDRESS", r.Address);
+  const std::string_view city = w.text("QTH", r.City);
+  const std::string_view state = w.upperText("STATE", r.State);
+  const std::string_view zip = w.text("ADDRESS", r.Zip);
+  w.field("QTH", city);
+  if (w.scratch().states.get(state,
+                             [](std::string_view s) { return isStateAbbreviation(s) || isProvinceAbbreviation(s); }))
+    w.field("STATE", state);
+  else
+    w.unmapped("STATE", state, {"is not one of the 51 state abbreviations"});
   const bool second = !city.empty() || !state.empty() || !zip.empty();
   const std::string_view lineEnd = !street.empty() && second ? kEol : std::string_view();
   const std::string_view comma = !city.empty() && (!state.empty() || !zip.empty()) ? ", " : "";
@@ -433,62 +432,129 @@ void writeAddress(ContactWriter& w, std::string_view street, std::string_view ci
   w.field("ADDRESS", {street, lineEnd, city, comma, state, blank, zip});
 }
 
-// The contact's own fields; the caller ends the record.
+// A row's field of a record, through the scan laid out for its width.
+template <class R>
+std::string_view rowText(ContactWriter& w, std::string_view name, const R& record, const FieldRow& row) {
+  const char* at = reinterpret_cast<const char*>(&record) + row.offset;
+  switch (row.width) {
+#define QSOPAD_WIDTH(N) \
+  case N:               \
+    return w.text(name, *reinterpret_cast<const Text<N>*>(at));
+    QSOPAD_WIDTH(1)
+    QSOPAD_WIDTH(3)
+    QSOPAD_WIDTH(4)
+    QSOPAD_WIDTH(7)
+    QSOPAD_WIDTH(8)
+    QSOPAD_WIDTH(10)
+    QSOPAD_WIDTH(12)
+    QSOPAD_WIDTH(25)
+    QSOPAD_WIDTH(65)
+#undef QSOPAD_WIDTH
+    default:
+      return w.text(name, std::string_view(at, row.width));
+  }
+}
+
+// The names of the APP_QSOPAD_ twins, for the notes.
+const std::string& twinName(Field f) {
+  static const auto names = [] {
+    std::array<std::string, kFieldCount> n;
+    for (const FieldRow& row : kFieldRows)
+      n[static_cast<size_t>(row.field)] = std::string(kAppPrefix) + std::string(row.name);
+    return n;
+  }();
+  return names[static_cast<size_t>(f)];
+}
+
+unsigned requiredOf(Field f) {
+  switch (f) {
+    case Field::Call:
+      return kCall;
+    default:
+      return 0;
+  }
+}
+
+// The contact's rows in table order, each by the way it is written; the
+// caller ends the record.
 void writeContact(ContactWriter& w, const LogRecord& r, const OperatingRecord* setup, std::string_view stationCall,
                   int logNumber) {
-  char number[16];
-  const auto end = std::to_chars(number, number + sizeof number, logNumber).ptr;
-  w.app("LOG_NUMBER", std::string_view(number, static_cast<size_t>(end - number)));
-
-  w.field("CALL", w.text("CALL", r.HisCall), kCall);
-  const std::string_view date = w.text("QSO_DATE", r.Date);
-  if (const auto& d = w.scratch().dates.get(date)) w.field("QSO_DATE", *d, kDate);
-  else w.unmapped("QSO_DATE", date, {"is not a date"});
-  const std::string_view time = w.text("TIME_ON", r.UtcTime);
-  if (auto t = adifTime(time)) w.field("TIME_ON", *t, kTime);
-  else w.unmapped("TIME_ON", time, {"is not a time"});
-  writeBandAndFrequency(w, r);
-  writeMode(w, r);
-
-  w.field("RST_SENT", w.text("RST_SENT", r.HisRst));
-  w.field("RST_RCVD", w.text("RST_RCVD", r.MyRst));
-  writeQsl(w, "QSL_SENT", r.QslSent);
-  writeQsl(w, "QSL_RCVD", r.QslReceived);
-
-  w.field("NAME", w.text("NAME", r.Name));
-  const std::string_view street = w.text("ADDRESS", r.Address);
-  const std::string_view city = w.text("QTH", r.City);
-  const std::string_view state = w.upperText("STATE", r.State);
-  const std::string_view zip = w.text("ADDRESS", r.Zip);
-  w.field("QTH", city);
-  if (w.scratch().states.get(state, isStateAbbreviation)) w.field("STATE", state);
-  else w.unmapped("STATE", state, {"is not one of the 51 state abbreviations"});
-  writeAddress(w, street, city, state, zip);
-  w.field("RIG", w.text("RIG", r.Transceiver));
-  writePower(w, "RX_PWR", r.Power);
-  const std::string_view tenTen = w.text("TEN_TEN", r.TenTenNumber);
-  if (isPositiveInteger(tenTen)) w.field("TEN_TEN", tenTen);
-  else w.unmapped("TEN_TEN", tenTen, {"is not a ten/ten number"});
-  w.field("COMMENT", w.text("COMMENT", r.Comments));
-
-  w.field("STATION_CALLSIGN", stationCall);
-  if (setup) {
-    w.field("MY_NAME", w.text("MY_NAME", setup->Operator));
-    w.field("MY_RIG", w.text("MY_RIG", setup->Transceiver));
-    writePower(w, "TX_PWR", setup->Power);
-    w.field("MY_ANTENNA", w.text("MY_ANTENNA", setup->Antenna));
-  } else {
-    std::string& what = w.slot();
-    what += "set-up ";
-    appendNumber(what, r.OperatingRecordNumber.get());
-    what += " is not in ScrDat.dat: MY_NAME, MY_RIG, TX_PWR and MY_ANTENNA left out";
-    w.warn(what);
+  bool setUpMissing = false;
+  for (const FieldRow& row : kFieldRows) {
+    if (row.writes == Writes::None) continue;
+    if (row.into == Into::SetUp && !setup) {
+      if (!setUpMissing) {
+        setUpMissing = true;
+        std::string& what = w.slot();
+        what += "set-up ";
+        appendNumber(what, r.OperatingRecordNumber.get());
+        what += " is not in ScrDat.dat: MY_NAME, MY_RIG, TX_PWR and MY_ANTENNA left out";
+        w.warn(what);
+      }
+      continue;
+    }
+    auto text = [&](std::string_view name) {
+      return row.into == Into::SetUp ? rowText(w, name, *setup, row) : rowText(w, name, r, row);
+    };
+    switch (row.writes) {
+      case Writes::None:
+        break;
+      case Writes::Text:
+        w.field(row.name, text(row.name), requiredOf(row.field));
+        break;
+      case Writes::LogNumber: {
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, logNumber).ptr;
+        w.app(row.name, std::string_view(number, static_cast<size_t>(end - number)));
+        break;
+      }
+      case Writes::Date: {
+        const std::string_view date = text(row.name);
+        if (const auto& d = w.scratch().dates.get(date))
+          w.field(row.name, *d, kDate);
+        else
+          w.unmapped(row.name, date, {"is not a date"});
+        break;
+      }
+      case Writes::Time: {
+        const std::string_view time = text(row.name);
+        if (auto t = adifTime(time))
+          w.field(row.name, *t, kTime);
+        else
+          w.unmapped(row.name, time, {"is not a time"});
+        break;
+      }
+      case Writes::FreqAndBand:
+        writeBandAndFrequency(w, r);
+        break;
+      case Writes::Mode:
+        writeMode(w, r);
+        break;
+      case Writes::Qsl:
+        writeQsl(w, row.name, w.upperCase(text(row.name)));
+        break;
+      case Writes::Address:
+        writeAddress(w, r);
+        break;
+      case Writes::Power:
+        writePower(w, row.name, text(row.name));
+        break;
+      case Writes::TenTen: {
+        const std::string_view tenTen = text(row.name);
+        if (isPositiveInteger(tenTen))
+          w.field(row.name, tenTen);
+        else
+          w.unmapped(row.name, tenTen, {"is not a ten/ten number"});
+        break;
+      }
+      case Writes::StationCall:
+        w.field(row.name, stationCall);
+        break;
+      case Writes::Own:
+        w.app(row.name, text(twinName(row.field)));
+        break;
+    }
   }
-
-  // What ADIF has no field for.
-  w.app("ANTENNA", w.text("APP_QSOPAD_ANTENNA", r.Antenna));
-  w.app("ANTENNA_HEIGHT", w.text("APP_QSOPAD_ANTENNA_HEIGHT", r.AntennaHeight));
-  if (setup) w.app("MY_ANTENNA_HEIGHT", w.text("APP_QSOPAD_MY_ANTENNA_HEIGHT", setup->AntennaHeight));
 
   if (!w.has(kCall) || !w.has(kDate) || !w.has(kTime) || !w.has(kBand | kFreq) || !w.has(kMode)) {
     std::string& what = w.slot();
@@ -510,8 +576,10 @@ void writeContact(ContactWriter& w, const LogRecord& r, const OperatingRecord* s
 }  // namespace
 
 void ExportSummary::note(std::string line) {
-  if (keepsNotes()) notes.push_back(std::move(line));
-  else ++notesNotKept;
+  if (keepsNotes())
+    notes.push_back(std::move(line));
+  else
+    ++notesNotKept;
 }
 
 AdiWriter::AdiWriter(const StationRecord& station, ExportSummary& summary)
@@ -539,28 +607,28 @@ void AdiWriter::header(std::string_view programVersion, std::string_view created
   out.add(kEol);
 }
 
-bool AdiWriter::isEmpty(const LogRecord& record) {
-  // Eight bytes at a time: a sparse log is nothing else. A blank or a NUL
-  // is 0 once bit 5 is cleared, and nothing else is.
-  static_assert(offsetof(LogRecord, OperatingRecordNumber) % 8 == 0);
-  const auto* bytes = reinterpret_cast<const char*>(&record);
-  uint64_t any = 0;
-  for (size_t at = 0; at < offsetof(LogRecord, OperatingRecordNumber); at += 8) {
-    uint64_t w;
-    std::memcpy(&w, bytes + at, 8);
-    w &= 0xDFDFDFDFDFDFDFDFu;
-    any |= ((w & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | w;
-  }
-  return (any & 0x8080808080808080u) == 0;
-}
+bool AdiWriter::isEmpty(const LogRecord& record) { return adif::isEmpty(record); }
 
 void AdiWriter::write(int logNumber, const LogRecord& record, const OperatingRecord* setup) {
   ContactWriter w(logNumber, *scratch_, summary_);
+  if (extras_ && !extras_->empty()) {
+    extras_->of(logNumber, record, scratch_->kept);
+    if (!scratch_->kept.empty()) w.keep(scratch_->kept, record, setup);
+  }
   writeContact(w, record, setup, stationCall_, logNumber);
   if (added_) {
     addedFields_.clear();
     added_(record, addedFields_);
-    for (const AddedField& f : addedFields_) w.field(f.name, f.value);
+    // A field kept beside the log with the same name came with the contact
+    // (its LoTW confirmation, the program it was logged in): it wins.
+    auto kept = [&](std::string_view name) {
+      if (!extras_ || extras_->empty()) return false;
+      for (const ExtraField& x : scratch_->kept)
+        if (sameName(x.name, name)) return true;
+      return false;
+    };
+    for (const AddedField& f : addedFields_)
+      if (!kept(f.name)) w.field(f.name, f.value);
   }
   w.finish();
   ++summary_.exported;

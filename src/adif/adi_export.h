@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/extra_fields.h"
 #include "frame/records.h"
 
 namespace qsopad::adif {
@@ -71,6 +72,9 @@ class AdiWriter {
   // Fields added to every contact written, after its own (the country of
   // its call, ...); none unless given.
   void addFields(AddedFields add) { added_ = std::move(add); }
+  // The fields kept beside the log, written after each contact's own; the
+  // writer reads them while it writes.
+  void useExtras(const ExtraFields* extras) { extras_ = extras; }
   // A record never written (or a hole in the file): blanks and NULs only.
   static bool isEmpty(const LogRecord& record);
   // The profile's own warnings, once every entry is in.
@@ -93,6 +97,7 @@ class AdiWriter {
   std::unique_ptr<Scratch> scratch_;
   AddedFields added_;
   std::vector<AddedField> addedFields_;
+  const ExtraFields* extras_ = nullptr;
 };
 
 // The whole ADI text: the header, then one record per contact that is not

@@ -161,4 +161,10 @@ std::string_view logCodeOf(const AdifBand& band) {
 
 bool isStateAbbreviation(std::string_view text) { return qsopad::isStateAbbreviation(text); }
 
+bool isProvinceAbbreviation(std::string_view text) {
+  static constexpr std::string_view kProvinces[] = {"AB", "BC", "MB", "NB", "NL", "NS", "NT",
+                                                    "NU", "ON", "PE", "QC", "SK", "YT"};
+  return std::find(std::begin(kProvinces), std::end(kProvinces), text) != std::end(kProvinces);
+}
+
 }  // namespace qsopad::adif

@@ -47,5 +47,7 @@ std::string_view logCodeOf(const AdifBand& band);
 
 // One of the 51 abbreviations of the state list.
 bool isStateAbbreviation(std::string_view text);
+// One of Canada's provinces and territories, as ADIF's STATE gives them.
+bool isProvinceAbbreviation(std::string_view text);
 
 }  // namespace qsopad::adif

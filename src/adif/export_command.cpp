@@ -12,18 +12,21 @@
 #include <optional>
 
 #include "adif/adi_export.h"
+#include "adif/confirmations.h"
 #include "adif/log_reader.h"
 #include "country/country_file.h"
 #include "adif/output_file.h"
 #include "frame/dos_path.h"
 #include "frame/program.h"
+#include "frame/extra_fields.h"
+#include "frame/record_file.h"
 
 namespace qsopad::adif {
 
 namespace {
 
 const char* kUsage =
-    "usage: qsopad export-adif [-o FILE] [--dir DIR] [--country]\n"
+    "usage: qsopad export-adif [-o FILE] [--dir DIR] [--country] [--lotw-pending]\n"
     "\n"
     "Writes the log as an ADIF 3.1.7 file (ADI) on standard output, or in FILE,\n"
     "and tells on standard error what was exported. DEFALT.DRV in the current\n"
@@ -33,12 +36,16 @@ const char* kUsage =
     "\n"
     "With --country each record whose call the country file resolves gets\n"
     "COUNTRY, DXCC, CQZ, ITUZ and CONT; the file is QSOPAD_CTY, else\n"
-    "/usr/share/hamradio-files/cty.dat (with cty.csv beside it for DXCC).\n";
+    "/usr/share/hamradio-files/cty.dat (with cty.csv beside it for DXCC).\n"
+    "\n"
+    "  --lotw-pending   only the contacts not yet marked LOTW_QSL_SENT, for\n"
+    "                   signing with TQSL\n";
 
 struct Options {
   std::string output;  // empty: standard output
   std::string dir = ".";
   bool country = false;  // the entity of each call added
+  bool lotwPending = false;
 };
 
 // The options, or a text saying what is wrong with them; `help` when asked.
@@ -56,6 +63,7 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
     };
     std::string problem;
     if (a == "-h" || a == "--help") help = true;
+    else if (a == "--lotw-pending") o.lotwPending = true;
     else if (a == "-o" || a == "--output" || a.rfind("--output=", 0) == 0) problem = value(o.output, "--output");
     else if (a == "--dir" || a.rfind("--dir=", 0) == 0) problem = value(o.dir, "--dir");
     else if (a == "--country") o.country = true;
@@ -108,6 +116,14 @@ country::CountryFile countries(const Settings& settings) {
   }
 }
 
+// Whether a contact is marked as uploaded to LoTW (or confirmed there,
+// which it could not be without).
+bool sentToLotw(const ExtraFields& extras, int n, const LogRecord& r) {
+  if (extras.empty()) return false;
+  const std::string_view sent = extras.get(n, r, "LOTW_QSL_SENT");
+  return (sent == "Y" || sent == "y") || confirmedByLotw(extras, n, r);
+}
+
 // The text is handed on in pieces of this size: large enough for few
 // writes, small enough to stay out of the way.
 constexpr size_t kWriteAt = 256 * 1024;
@@ -139,14 +155,27 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (o.output.empty()) sink.emplace(out);
     else sink.emplace(o.output, files);
 
+    // What the contacts carry beyond their records, when the log has any.
+    ExtraFields extras;
+    try {
+      extras = ExtraFields::read(HostPaths(o.dir, settings.drives()).hostFile(files.dataPath() + std::string(kExtraFieldsName)));
+    } catch (const FileError& e) {
+      throw ExportError(e.what());
+    }
     ExportSummary summary;
     AdiWriter writer(files.station(), summary);
+    writer.useExtras(&extras);
     if (cty)
       writer.addFields([&cty](const LogRecord& r, std::vector<AddedField>& out) { countryFields(*cty, r, out); });
     writer.header(QSOPAD_VERSION, utcTimestamp());
     const int contacts = files.contacts();
+    long sentSkipped = 0;
     for (int n = 1; n <= contacts; ++n) {
       const LogRecord& r = files.contact(n);
+      if (o.lotwPending && sentToLotw(extras, n, r)) {
+        ++sentSkipped;
+        continue;
+      }
       writer.entry(n, r, [&files](const LogRecord& contact) { return files.setUpOf(contact); });
       if (writer.text().size() >= kWriteAt) {
         sink->write(writer.text());
@@ -157,6 +186,7 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     sink->write(writer.text());
     sink->close();
     report(summary, err);
+    if (o.lotwPending) err << "  " << counted(sentSkipped, "contact", "contacts") << " already sent to LoTW left out\n";
     return 0;
   } catch (const CommandError& e) {
     err << "qsopad export-adif: " << e.what() << "\n";

@@ -13,12 +13,15 @@
 #include <optional>
 #include <stdexcept>
 
+#include "adif/confirmations.h"
 #include "adif/data_directory.h"
+#include "adif/field_tally.h"
 #include "adif/import_append.h"
 #include "adif/import_mapping.h"
 #include "adif/import_reader.h"
 #include "frame/data_lock.h"
 #include "frame/dos_path.h"
+#include "frame/extra_fields.h"
 #include "frame/record_file.h"
 #include "frame/record_reader.h"
 #include "frame/records.h"
@@ -30,6 +33,7 @@ namespace {
 
 const char* kUsage =
     "usage: qsopad import-adif FILE [--dir DIR] [--dry-run]\n"
+    "       qsopad import-adif FILE --confirmations [--dir DIR] [--dry-run]\n"
     "\n"
     "Adds the contacts of an ADIF file (ADI, as other logging programs and\n"
     "qsopad export-adif write it) to the log after the last one, each with the\n"
@@ -44,8 +48,23 @@ const char* kUsage =
     "A signal while the files are written waits until they are (status 0).\n"
     "Tells on standard error what was imported, skipped or cut to fit.\n"
     "\n"
+    "A LoTW report (lotwreport.adi) is merged instead: each of its records\n"
+    "marks the one contact it confirms (the same call and band, the time within\n"
+    "30 minutes, the same mode or mode group) with LOTW_QSL_RCVD, LOTW_QSLRDATE\n"
+    "and LOTW_QSL_SENT, kept beside the log; nothing is appended.\n"
+    "\n"
     "  --dir DIR   work as if run in DIR\n"
-    "  --dry-run   read and tell everything, write nothing\n";
+    "  --dry-run   read and tell everything, write nothing\n"
+    "  --confirmations\n"
+    "              merge any file of confirmations (an eQSL download, a Club\n"
+    "              Log report) in the same way, keeping its own QSL fields\n"
+    "              (EQSL_QSL_RCVD, ...)\n";
+
+// What is read ahead to tell an ADX file or a LoTW report by its start.
+constexpr size_t kHeadBytes = 4096;
+// A file of confirmations is read whole to be matched; a LoTW report of a
+// busy station's lifetime is a small part of this.
+constexpr size_t kMostConfirmationBytes = size_t{512} << 20;
 
 // Notes beyond this many are counted, not listed.
 constexpr size_t kNotesShown = 100;
@@ -60,6 +79,7 @@ struct Options {
   std::string file;
   std::string dir = ".";
   bool dryRun = false;
+  bool confirmations = false;
 };
 
 std::string parse(const std::vector<std::string>& args, Options& o, bool& help) {
@@ -70,6 +90,8 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
       help = true;
     } else if (!optionsEnd && a == "--dry-run") {
       o.dryRun = true;
+    } else if (!optionsEnd && a == "--confirmations") {
+      o.confirmations = true;
     } else if (!optionsEnd && a.rfind("--dir=", 0) == 0) {
       o.dir = a.substr(6);
     } else if (!optionsEnd && a == "--dir") {
@@ -118,17 +140,56 @@ class Input {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
+  // The text from its start, as far as `most` bytes: read once and handed
+  // on again by the source.
+  std::string_view head(size_t most) {
+    while (head_.size() < most && !ended_) {
+      const size_t had = head_.size();
+      head_.resize(most);
+      const size_t got = raw(head_.data() + had, most - had);
+      head_.resize(had + got);
+      ended_ = got == 0;
+    }
+    return std::string_view(head_).substr(0, std::min(most, head_.size()));
+  }
   AdiReader::Source source() {
-    if (fd_ >= 0) return AdiReader::fromFile(fd_);
     return [this](char* into, size_t room) -> size_t {
-      stream_->read(into, static_cast<std::streamsize>(room));
-      if (stream_->bad()) throw AdiReadError("the stream failed");
-      return static_cast<size_t>(stream_->gcount());
+      if (given_ < head_.size()) {
+        const size_t n = std::min(room, head_.size() - given_);
+        std::memcpy(into, head_.data() + given_, n);
+        given_ += n;
+        return n;
+      }
+      return ended_ ? 0 : raw(into, room);
     };
+  }
+  // The whole text, for a file of confirmations; more than `most` bytes
+  // is refused.
+  std::string readAll(size_t most) {
+    std::string text(head_.substr(given_));
+    given_ = head_.size();
+    const AdiReader::Source more = source();
+    for (char piece[64 * 1024];;) {
+      const size_t got = more(piece, sizeof piece);
+      if (got == 0) break;
+      if (text.size() + got > most)
+        throw ImportError(name_ + " is over " + std::to_string(most >> 20) + " MB: too long for a file of confirmations");
+      text.append(piece, got);
+    }
+    return text;
   }
   const std::string& name() const { return name_; }
 
  private:
+  size_t raw(char* into, size_t room) {
+    if (fd_ >= 0) return AdiReader::fromFile(fd_)(into, room);
+    stream_->read(into, static_cast<std::streamsize>(room));
+    if (stream_->bad()) throw AdiReadError("the stream failed");
+    return static_cast<size_t>(stream_->gcount());
+  }
+  std::string head_;
+  size_t given_ = 0;
+  bool ended_ = false;
   std::string name_;
   int fd_ = -1;
   bool owned_ = false;
@@ -139,9 +200,10 @@ class Input {
 struct DataFiles {
   std::string dataPath;  // as DEFALT.DRV holds it
   std::string dir;       // its host directory
-  std::string logaPath, scrDatPath;
+  std::string logaPath, scrDatPath, extrasPath;
   StationRecord station{};
   long long logaBytes = 0, scrDatBytes = 0;
+  long long extrasBytes = 0, extrasTorn = 0;  // Extras.dat up to its last whole frame, and what follows
   int contacts = 0, setUps = 0;
 };
 
@@ -152,6 +214,7 @@ void locateFiles(const HostPaths& paths, DataFiles& d) {
   d.dir = found.dir;
   d.logaPath = paths.hostFile(d.dataPath + "Loga.dat");
   d.scrDatPath = paths.hostFile(d.dataPath + "ScrDat.dat");
+  d.extrasPath = paths.hostFile(d.dataPath + std::string(kExtraFieldsName));
 }
 
 // A file's length in bytes, 0 when it is missing; only whole records can
@@ -211,6 +274,17 @@ class SeenContacts {
 // append) rather than a log number.
 constexpr uint32_t kOfTheFile = 0x80000000u;
 
+// Where Extras.dat's last whole frame ends: the import adds after it.
+// A dry run reads it at the length an unfinished write goes back to.
+void readExtras(DataFiles& d, const std::vector<FileLength>& undoneTo) {
+  const ExtraFields extras = ExtraFields::read(d.extrasPath);
+  d.extrasBytes = extras.wholeLength();
+  const std::string base = d.extrasPath.substr(d.extrasPath.rfind('/') + 1);
+  for (const FileLength& f : undoneTo)
+    if (f.name == base && f.length < d.extrasBytes) d.extrasBytes = f.length;
+  d.extrasTorn = extras.fileLength() - extras.wholeLength();
+}
+
 // The profile and the counts of the files.
 void readStored(const HostPaths& paths, DataFiles& d, const std::vector<FileLength>& undoneTo) {
   const std::string dataSetPath = paths.hostFile(d.dataPath + "DataSet.dat");
@@ -223,6 +297,7 @@ void readStored(const HostPaths& paths, DataFiles& d, const std::vector<FileLeng
   d.setUps = static_cast<int>(d.scrDatBytes / static_cast<long long>(sizeof(OperatingRecord)));
   d.logaBytes = wholeRecords(d.logaPath, sizeof(LogRecord), "Loga.dat", undoneTo);
   d.contacts = static_cast<int>(d.logaBytes / static_cast<long long>(sizeof(LogRecord)));
+  readExtras(d, undoneTo);
 }
 
 struct Plan {
@@ -230,6 +305,8 @@ struct Plan {
   std::vector<OperatingRecord> setUps;
   int duplicates = 0, invalid = 0;
   std::vector<std::string> notes;
+  ExtraFrame extras;  // the fields kept beside the log, for Extras.dat
+  FieldTally kept, passedOver;
 };
 
 [[noreturn]] void pastTheLimit(const DataFiles& d, const Plan& p, bool contacts, bool fileEnds) {
@@ -252,6 +329,12 @@ struct Plan {
 // the same set-up shares one. The file is read as a stream and refused the
 // moment either file would pass the limit, so what is held never passes
 // what the two files can take.
+void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
+  for (const auto& field : c.extras) p.kept.add(field.first);
+  for (const std::string& name : c.passedOver) p.passedOver.add(name);
+  if (!c.extras.empty()) p.extras.set(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
+}
+
 void plan(AdiReader& reader, const DataFiles& d, SeenContacts& seen, Plan& p) {
   p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
   AdiRecord record;
@@ -275,6 +358,7 @@ void plan(AdiReader& reader, const DataFiles& d, SeenContacts& seen, Plan& p) {
     c->contact.OperatingRecordNumber.set(
         std::min(d.setUps + static_cast<int>(std::min(p.setUps.size(), size_t{kMaxRecords})), kMaxRecords));
     p.contacts.push_back(c->contact);
+    keepExtras(d, *c, p);
     const bool contactsPast = d.contacts + static_cast<long long>(p.contacts.size()) > kMaxRecords;
     const bool setUpsPast = d.setUps + static_cast<long long>(p.setUps.size()) > kMaxRecords;
     if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, !reader.next(record));
@@ -284,6 +368,15 @@ void plan(AdiReader& reader, const DataFiles& d, SeenContacts& seen, Plan& p) {
 template <class R>
 std::string_view bytesOf(const std::vector<R>& records) {
   return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R)};
+}
+
+// "  kept beside the log in Extras.dat: 3 fields: GRIDSQUARE (2), CNTY (1)"
+void tally(std::ostream& err, const std::string& what, const FieldTally& t) {
+  if (t.total == 0) return;
+  err << "  " << what << ": " << counted(t.total, "field", "fields") << ":";
+  for (size_t i = 0; i < t.counts.size(); ++i)
+    err << (i == 0 ? " " : ", ") << t.counts[i].first << " (" << t.counts[i].second << ")";
+  err << "\n";
 }
 
 void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& err) {
@@ -301,8 +394,55 @@ void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& e
   err << ", " << counted(p.duplicates, "duplicate", "duplicates") << " skipped, "
       << counted(p.invalid, "invalid record", "invalid records") << " skipped, "
       << counted(static_cast<long long>(p.notes.size()), "warning", "warnings") << "\n";
+  tally(err, "kept beside the log in " + std::string(kExtraFieldsName), p.kept);
+  tally(err, "passed over, without a value", p.passedOver);
   for (size_t i = 0; i < p.notes.size() && i < kNotesShown; ++i) err << "  " << p.notes[i] << "\n";
   if (p.notes.size() > kNotesShown) err << "  ... and " << p.notes.size() - kNotesShown << " more\n";
+}
+
+// ADX, the XML form of ADIF, is not read: said plainly rather than as the
+// first tag ADI would refuse.
+void refuseAdx(std::string_view text, const std::string& name) {
+  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
+  const std::string head = upper(text.substr(at, 5));
+  if (head == "<?XML" || head.rfind("<ADX", 0) == 0)
+    throw ImportError(name + " is an ADX (XML) file: QSOPAD reads ADI files only; nothing imported");
+}
+
+// A file of confirmations merged: each record marks the contact it
+// confirms, in one frame of Extras.dat, all or nothing.
+void mergeConfirmations(const Options& o, const DataFiles& d, std::string_view text, bool lotw, std::ostream& err) {
+  std::vector<LogRecord> log(static_cast<size_t>(d.contacts));
+  if (d.contacts > 0) {
+    RecordFile loga(sizeof(LogRecord));
+    loga.open(d.logaPath, true);
+    RecordReader<LogRecord> reader(loga);
+    for (int n = 1; n <= d.contacts; ++n) log[static_cast<size_t>(n - 1)] = reader.at(n);
+  }
+  const ExtraFields extras = ExtraFields::read(d.extrasPath);
+  const MergePlan m = planMerge(text, log, extras, lotw);
+  if (!o.dryRun && !m.frame.empty()) {
+    if (d.extrasTorn > 0) cutExtraFieldsTo(d.extrasPath, d.extrasBytes);
+    try {
+      appendAllOrNothing({{d.extrasPath, d.extrasBytes, m.frame.bytes()}});
+    } catch (const AppendFailed& e) {
+      throw ImportError(std::string(e.what()) + (e.undone ? ": Extras.dat is as it was; nothing merged"
+                                                          : ": Extras.dat may hold part of the merge"));
+    }
+  }
+  const std::string what = lotw ? "LoTW report" : "confirmations";
+  err << "qsopad import-adif: ";
+  if (o.dryRun) err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
+  else err << what << " merged into " << d.dataPath;
+  err << ": " << counted(m.records, "record", "records") << ", " << m.matched << " matched, "
+      << counted(m.newlyConfirmed, "contact", "contacts") << " newly confirmed, " << m.alreadyConfirmed
+      << " already confirmed, " << m.unmatched.size() << " matching no contact, " << m.ambiguous.size()
+      << " matching more than one contact; nothing appended\n";
+  tally(err, "kept beside the log in " + std::string(kExtraFieldsName), m.kept);
+  tally(err, "passed over", m.passedOver);
+  for (const std::string& line : m.unmatched) err << "  " << line << "\n";
+  for (const std::string& line : m.ambiguous) err << "  " << line << "\n";
 }
 
 }  // namespace
@@ -345,6 +485,12 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       err << "qsopad import-adif: " << back.summary() << "\n";
     }
     readStored(paths, d, undoneTo);
+    refuseAdx(input.head(kHeadBytes), name);
+    if (const bool lotw = isLotwReport(input.head(kHeadBytes)); lotw || o.confirmations) {
+      const std::string text = input.readAll(kMostConfirmationBytes);
+      mergeConfirmations(o, d, withoutLotwEnd(text), lotw, err);
+      return 0;
+    }
     // The contacts already stored (deleted entries are no longer in the
     // log and do not count as duplicates), read again where a hash matches.
     RecordFile logFile(sizeof(LogRecord));
@@ -365,12 +511,18 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     int signal = 0;
     if (!o.dryRun && !p.contacts.empty()) {
       try {
-        signal = appendAllOrNothing(
-            {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)}, {d.logaPath, d.logaBytes, bytesOf(p.contacts)}});
+        const std::string extras = p.extras.empty() ? std::string() : p.extras.bytes();
+        std::vector<FileAppend> parts = {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)},
+                                         {d.logaPath, d.logaBytes, bytesOf(p.contacts)}};
+        if (!extras.empty()) {
+          if (d.extrasTorn > 0) cutExtraFieldsTo(d.extrasPath, d.extrasBytes);
+          parts.push_back({d.extrasPath, d.extrasBytes, extras});
+        }
+        signal = appendAllOrNothing(parts);
       } catch (const AppendFailed& e) {
-        throw ImportError(std::string(e.what()) + (e.undone
-                                                       ? ": ScrDat.dat and Loga.dat are as they were; nothing imported"
-                                                       : ": ScrDat.dat and Loga.dat may hold part of the import"));
+        const std::string files = p.extras.empty() ? "ScrDat.dat and Loga.dat" : "ScrDat.dat, Loga.dat and Extras.dat";
+        throw ImportError(std::string(e.what()) + (e.undone ? ": " + files + " are as they were; nothing imported"
+                                                            : ": " + files + " may hold part of the import"));
       }
     }
     report(o, d, p, err);

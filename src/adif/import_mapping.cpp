@@ -7,6 +7,8 @@
 
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
+#include "adif/ascii_text.h"
+#include "adif/field_table.h"
 #include "base/ascii.h"
 #include "base/calendar.h"
 #include "base/cp437.h"
@@ -16,92 +18,110 @@ namespace qsopad::adif {
 
 namespace {
 
-// The fields the import reads. The APP_QSOPAD_ ones are those in which the
-// export keeps what ADIF's own field could not take: where one is given it
-// holds the stored text itself, so it wins over ADIF's field.
-// clang-format off
-enum F : int {
-  Call, QsoDate, TimeOn, Freq, Band, Mode, Submode, RstSent, RstRcvd, QslSent, QslRcvd, Name, Qth, State,
-  Address, Rig, RxPwr, TenTen, Comment, Notes, MyName, MyRig, TxPwr, MyAntenna,
-  LogNumber, KeptQsoDate, KeptTimeOn, KeptFreq, KeptBand, KeptMode, KeptQslSent, KeptQslRcvd, KeptState,
-  KeptRxPwr, KeptTxPwr, KeptTenTen, Antenna, AntennaHeight, MyAntennaHeight,
-  kFields
-};
+// A field the import reads, as an index: each row of the field table
+// twice, its ADIF name and its APP_QSOPAD_ twin. Where a record has the
+// twin, it holds the stored text itself and wins over ADIF's field.
+using F = int;
+constexpr F own(Field f) { return static_cast<F>(f) * 2; }
+constexpr F kept(Field f) { return own(f) + 1; }
+constexpr F kFields = static_cast<F>(kFieldCount) * 2;
+constexpr F kNoField = -1;
 
-// In the order of F.
-constexpr std::string_view kNames[kFields] = {
-    "CALL", "QSO_DATE", "TIME_ON", "FREQ", "BAND", "MODE", "SUBMODE", "RST_SENT", "RST_RCVD", "QSL_SENT",
-    "QSL_RCVD", "NAME", "QTH", "STATE", "ADDRESS", "RIG", "RX_PWR", "TEN_TEN", "COMMENT", "NOTES", "MY_NAME",
-    "MY_RIG", "TX_PWR", "MY_ANTENNA", "APP_QSOPAD_LOG_NUMBER", "APP_QSOPAD_QSO_DATE", "APP_QSOPAD_TIME_ON",
-    "APP_QSOPAD_FREQ", "APP_QSOPAD_BAND", "APP_QSOPAD_MODE", "APP_QSOPAD_QSL_SENT", "APP_QSOPAD_QSL_RCVD",
-    "APP_QSOPAD_STATE", "APP_QSOPAD_RX_PWR", "APP_QSOPAD_TX_PWR", "APP_QSOPAD_TEN_TEN", "APP_QSOPAD_ANTENNA",
-    "APP_QSOPAD_ANTENNA_HEIGHT", "APP_QSOPAD_MY_ANTENNA_HEIGHT"};
-// clang-format on
+constexpr F Call = own(Field::Call), QsoDate = own(Field::QsoDate), TimeOn = own(Field::TimeOn),
+            Freq = own(Field::Freq), Band = own(Field::Band), Mode = own(Field::Mode), Submode = own(Field::Submode),
+            Qth = own(Field::Qth), State = own(Field::State), Address = own(Field::Address),
+            Comment = own(Field::Comment), Notes = own(Field::Notes), MyName = own(Field::MyName),
+            QslRcvd = own(Field::QslRcvd);
+constexpr F LogNumber = kept(Field::LogNumber), KeptQsoDate = kept(Field::QsoDate), KeptTimeOn = kept(Field::TimeOn),
+            KeptBand = kept(Field::Band), KeptMode = kept(Field::Mode), KeptState = kept(Field::State);
 
-constexpr F kNoField = kFields;
+// The name a record gives the field.
+std::string name(F f) {
+  const FieldRow& row = kFieldRows[static_cast<size_t>(f / 2)];
+  return f % 2 ? std::string(kAppPrefix) + std::string(row.name) : std::string(row.name);
+}
 
 enum class Kind { Text, Number, Qsl };
-enum class Into { Contact, SetUp };
 
-// The fields that go straight into one field of a record; `kept` is the
-// APP_QSOPAD_ field that wins over `adif`.
-struct PlainRow {
-  F adif, kept;
-  Into into;
-  size_t offset, width;
-  Kind kind;
-};
-#define QSOPAD_FIELD(R, M) offsetof(R, M), sizeof(R::M)
-constexpr PlainRow kPlain[] = {
-    {Call, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, HisCall), Kind::Text},
-    {Freq, KeptFreq, Into::Contact, QSOPAD_FIELD(LogRecord, Frequency), Kind::Number},
-    {RstSent, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, HisRst), Kind::Text},
-    {RstRcvd, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, MyRst), Kind::Text},
-    {QslSent, KeptQslSent, Into::Contact, QSOPAD_FIELD(LogRecord, QslSent), Kind::Qsl},
-    {QslRcvd, KeptQslRcvd, Into::Contact, QSOPAD_FIELD(LogRecord, QslReceived), Kind::Qsl},
-    {Name, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, Name), Kind::Text},
-    {Qth, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, City), Kind::Text},
-    {State, KeptState, Into::Contact, QSOPAD_FIELD(LogRecord, State), Kind::Text},
-    {Rig, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, Transceiver), Kind::Text},
-    {RxPwr, KeptRxPwr, Into::Contact, QSOPAD_FIELD(LogRecord, Power), Kind::Number},
-    {TenTen, KeptTenTen, Into::Contact, QSOPAD_FIELD(LogRecord, TenTenNumber), Kind::Text},
-    {Antenna, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, Antenna), Kind::Text},
-    {AntennaHeight, kNoField, Into::Contact, QSOPAD_FIELD(LogRecord, AntennaHeight), Kind::Text},
-    {MyRig, kNoField, Into::SetUp, QSOPAD_FIELD(OperatingRecord, Transceiver), Kind::Text},
-    {TxPwr, KeptTxPwr, Into::SetUp, QSOPAD_FIELD(OperatingRecord, Power), Kind::Number},
-    {MyAntenna, kNoField, Into::SetUp, QSOPAD_FIELD(OperatingRecord, Antenna), Kind::Text},
-    {MyAntennaHeight, kNoField, Into::SetUp, QSOPAD_FIELD(OperatingRecord, AntennaHeight), Kind::Text},
-};
-#undef QSOPAD_FIELD
-
-// The field a name stands for, in any case; kNoField for the rest.
-F fieldNamed(std::string_view name) {
-  static const auto sorted = [] {
-    std::array<F, kFields> s{};
-    for (int i = 0; i < kFields; ++i) s[static_cast<size_t>(i)] = static_cast<F>(i);
-    std::sort(s.begin(), s.end(), [](F a, F b) { return kNames[a] < kNames[b]; });
-    return s;
-  }();
-  char buffer[32];
-  if (name.size() > sizeof buffer) return kNoField;
-  for (size_t i = 0; i < name.size(); ++i) buffer[i] = upperChar(name[i]);
-  const std::string_view upperName(buffer, name.size());
-  const auto it =
-      std::lower_bound(sorted.begin(), sorted.end(), upperName, [](F f, std::string_view n) { return kNames[f] < n; });
-  return it != sorted.end() && kNames[*it] == upperName ? *it : kNoField;
+// The index of a field name, in any case; kNoField for the rest.
+F fieldIndex(std::string_view n) {
+  const auto named = fieldNamed(n);
+  if (!named) return kNoField;
+  return named->twin ? kept(named->field) : own(named->field);
 }
 
 std::string_view trim(std::string_view s) { return trimmed(s, std::string_view(" \t\r\n\0", 5)); }
+
+// A value as the log keeps text: in its character set, upper case, the
+// blanks around it gone; line ends become blanks but in a multi-line
+// field. `unknown` counts the characters the log cannot show, stored as ?.
+std::string logText(std::string_view value, bool multiline, int& unknown) {
+  const std::string_view v = trim(value);
+  std::string out;
+  out.reserve(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(v[i]);
+    if (byte == '\r' || byte == '\n') {
+      if (multiline)
+        out += static_cast<char>(byte);
+      else if (out.empty() || out.back() != ' ')
+        out += ' ';
+    } else if (byte == '\t') {
+      out += ' ';
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      out += upperChar(static_cast<char>(byte));
+    } else {
+      char32_t ch = byte;
+      size_t length = 1;
+      if (byte >= 0x80 && !cp437::utf8At(v, i, ch, length)) ch = byte, length = 1;
+      const auto cp = byte >= 0x80 ? cp437::fromUnicode(ch) : std::nullopt;
+      if (cp && *cp >= 0x80) {
+        out += static_cast<char>(*cp);
+      } else {
+        out += '?';
+        ++unknown;
+      }
+      i += length - 1;
+    }
+  }
+  return out;
+}
+
+// A value cut to a field of `width` characters; a number too long loses
+// the zeros that end its fraction before anything is cut. True when it
+// was cut.
+bool fitted(std::string& value, size_t width, Kind kind) {
+  if (kind == Kind::Number && value.size() > width && value.find('.') != std::string::npos) {
+    while (value.back() == '0') value.pop_back();
+    if (value.back() == '.') value.pop_back();
+  }
+  if (value.size() <= width) return false;
+  value.resize(width);
+  return true;
+}
+
+Kind kindOf(const FieldRow& row) {
+  return row.reads == Reads::Number ? Kind::Number : row.reads == Reads::Qsl ? Kind::Qsl : Kind::Text;
+}
 
 class RecordMapper {
  public:
   RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes)
       : profile_(profile), notes_(notes) {
     for (const AdiField& f : record.fields) {
-      const F id = fieldNamed(f.name);
-      if (id == kNoField || trim(f.value).empty()) continue;
+      const F id = fieldIndex(f.name);
+      if (trim(f.value).empty()) {
+        passedOver_.push_back(f.name);
+        continue;
+      }
+      if (id == kNoField) {
+        foreign_.push_back(&f);
+        continue;
+      }
+      if (given_[id]) foreign_.push_back(given_[id]);  // given twice: the last is stored, the first kept
       value_[id] = f.value;
       has_[id] = true;
+      given_[id] = &f;
     }
     // A record the export wrote always has its log number: what it leaves
     // out was blank in the log, and is not filled in from elsewhere.
@@ -111,12 +131,17 @@ class RecordMapper {
   std::optional<ImportedContact> run() {
     ImportedContact out;
     if (!dateAndTime(out.contact)) return std::nullopt;
-    for (const PlainRow& row : kPlain) plain(row, out);
+    // The contact's fields before the set-up's.
+    for (const Into into : {Into::Contact, Into::SetUp})
+      for (const FieldRow& row : kFieldRows)
+        if (row.into == into && (row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl))
+          plain(row, out);
     band(out.contact);
     mode(out.contact);
     addressAndZip(out.contact);
     comments(out.contact);
     setUp(out);
+    keep(out);
     return out;
   }
 
@@ -131,54 +156,24 @@ class RecordMapper {
   const std::string& text(F f) {
     if (made_[f]) return text_[f];
     made_[f] = true;
-    const bool multiline = f == Address;
-    const std::string_view v = trim(value_[f]);
-    std::string& out = text_[f];
-    out.reserve(v.size());
     int unknown = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(v[i]);
-      if (byte == '\r' || byte == '\n') {
-        if (multiline)
-          out += static_cast<char>(byte);
-        else if (out.empty() || out.back() != ' ')
-          out += ' ';
-      } else if (byte == '\t') {
-        out += ' ';
-      } else if (byte >= 0x20 && byte < 0x7F) {
-        out += upperChar(static_cast<char>(byte));
-      } else {
-        char32_t ch = byte;
-        size_t length = 1;
-        if (byte >= 0x80 && !cp437::utf8At(v, i, ch, length)) ch = byte, length = 1;
-        const auto cp = byte >= 0x80 ? cp437::fromUnicode(ch) : std::nullopt;
-        if (cp && *cp >= 0x80) {
-          out += static_cast<char>(*cp);
-        } else {
-          out += '?';
-          ++unknown;
-        }
-        i += length - 1;
-      }
-    }
-    if (unknown > 0)
-      note(std::string(kNames[f]) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
+    text_[f] = logText(value_[f], f == Address, unknown);
+    if (unknown > 0) {
+      lost_[f] = true;
+      note(name(f) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
            " the log cannot show stored as ?");
-    return out;
+    }
+    return text_[f];
   }
 
   // The value of a field the log holds in `width` characters: a number too
   // long loses the zeros that end its fraction before anything is cut; a
   // cut is noted.
   std::string fit(F f, std::string value, size_t width, Kind kind) {
-    if (kind == Kind::Number && value.size() > width && value.find('.') != std::string::npos) {
-      while (value.back() == '0') value.pop_back();
-      if (value.back() == '.') value.pop_back();
-    }
-    if (value.size() > width) {
-      note(std::string(kNames[f]) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(value) +
-           "\"");
-      value.resize(width);
+    const std::string whole = value;
+    if (fitted(value, width, kind)) {
+      lost_[f] = true;
+      note(name(f) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(whole) + "\"");
     }
     return value;
   }
@@ -190,13 +185,32 @@ class RecordMapper {
     for (size_t i = 0; i < width; ++i) field[i] = i < value.size() ? value[i] : ' ';
   }
 
+  // Every field the record cannot hold, or holds only cut or changed,
+  // with its name and value as given, in the order of the file; the
+  // APP_QSOPAD_ fields are the export's own and are read, not kept.
+  void keep(ImportedContact& out) {
+    std::vector<const AdiField*> kept = foreign_;
+    for (F f = 0; f < kFields; f += 2)
+      if (given_[f] && (lost_[f] || !made_[f]) && !theProfiles(f)) kept.push_back(given_[f]);
+    std::sort(kept.begin(), kept.end());
+    for (const AdiField* f : kept) out.extras.emplace_back(std::string(f->name), std::string(f->value));
+    for (std::string_view n : passedOver_) out.passedOver.emplace_back(n);
+  }
+
+  // The station's call as the profile has it, which the export writes
+  // for every contact anyway.
+  bool theProfiles(F f) const {
+    return f == own(Field::StationCallsign) &&
+           upper(trim(given_[f]->value)) ==
+               upper(toAscii(std::string_view(profile_.CallSign.data(), sizeof profile_.CallSign)).text);
+  }
+
   // Both are needed, as the log's search and listings rely on them; the
   // two-digit years of the log hold 1969 to 2068.
   bool dateAndTime(LogRecord& r) {
     std::string missing;
     for (const auto& [field, kept] : {std::pair{Call, kNoField}, {QsoDate, KeptQsoDate}, {TimeOn, KeptTimeOn}})
-      if (!has(field) && (kept == kNoField || !has(kept)))
-        missing += (missing.empty() ? "no " : ", no ") + std::string(kNames[field]);
+      if (!has(field) && (kept == kNoField || !has(kept))) missing += (missing.empty() ? "no " : ", no ") + name(field);
     if (!missing.empty()) {
       note(missing + ": skipped");
       return false;
@@ -258,12 +272,15 @@ class RecordMapper {
     return out;
   }
 
-  void plain(const PlainRow& row, ImportedContact& out) {
-    const F from = row.kept != kNoField && has(row.kept) ? row.kept : row.adif;
-    std::string v = has(from) ? fit(from, text(from), row.width, row.kind) : std::string();
+  void plain(const FieldRow& row, ImportedContact& out) {
+    const F adif = row.twin == Twin::Only ? kept(row.field) : own(row.field);
+    const F from = row.twin == Twin::Kept && has(kept(row.field)) ? kept(row.field) : adif;
+    const Kind kind = kindOf(row);
+    std::string v = has(from) ? fit(from, text(from), row.width, kind) : std::string();
     // "D" in QSL received marks a deleted entry; a QSL status never does.
-    if (row.kind == Kind::Qsl && row.adif == QslRcvd && v == "D") {
-      note(std::string(kNames[from]) + " \"D\" would mark the contact deleted: left blank");
+    if (kind == Kind::Qsl && adif == QslRcvd && v == "D") {
+      lost_[from] = true;
+      note(name(from) + " \"D\" would mark the contact deleted: left blank");
       v.clear();
     }
     if (row.into == Into::Contact)
@@ -282,11 +299,15 @@ class RecordMapper {
       const std::string name = text(Band);
       if (const AdifBand* b = findBand(name)) {
         code = logCodeOf(*b);
+        // UHF comes back as this band only where the frequency says so.
+        const auto f = adifNumber(trim(std::string_view(r.Frequency.data(), sizeof r.Frequency)));
+        lost_[Band] = code.empty() || (code == "UHF" && (!f || bandOfFrequency(f->value) != b));
         if (code.empty())
           note("BAND " + std::string(b->name) + " has no band code in the log: left blank");
         else if (code == "UHF" && !isUhfBand(*b))
           note("BAND " + std::string(b->name) + " stored as UHF, the log's highest band");
       } else {
+        lost_[Band] = true;
         note("BAND \"" + shown(name) + "\" is not an ADIF band: left blank");
       }
     } else if (!own_ && has(Freq)) {
@@ -311,10 +332,12 @@ class RecordMapper {
         typed = row->typed;
       } else if (const ModeRow* ofMode = sub.empty() || mode.empty() ? nullptr : findModeOf(mode, "")) {
         typed = ofMode->typed;
+        lost_[Submode] = true;
         note(pair + " stored as " + typed + ": the submode has no form in the log");
       } else {
         typed = sub.empty() ? mode : sub;
         if (typed.size() > sizeof r.Mode) {
+          lost_[Mode] = lost_[Submode] = true;
           note(pair + " cut to " + typed.substr(0, sizeof r.Mode));
           typed.resize(sizeof r.Mode);
         }
@@ -364,6 +387,7 @@ class RecordMapper {
     for (const std::string& line : lines) street += (street.empty() ? "" : ", ") + line;
     setText(r.Address, fit(Address, street, sizeof r.Address, Kind::Text));
     if (zip.size() > sizeof r.Zip) {
+      lost_[Address] = true;
       note("the zip in ADDRESS cut to its first " + std::to_string(sizeof r.Zip) + " characters: \"" + zip + "\"");
       zip.resize(sizeof r.Zip);
     }
@@ -396,6 +420,10 @@ class RecordMapper {
   std::array<bool, kFields> has_{};
   std::array<std::string, kFields> text_{};
   std::array<bool, kFields> made_{};
+  std::array<bool, kFields> lost_{};  // stored cut or changed, or not at all
+  std::array<const AdiField*, kFields> given_{};
+  std::vector<const AdiField*> foreign_;  // fields of names the table does not hold
+  std::vector<std::string_view> passedOver_;
   bool own_ = false;
 };
 
@@ -404,6 +432,18 @@ class RecordMapper {
 std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
                                             std::vector<std::string>& notes) {
   return RecordMapper(record, profile, notes).run();
+}
+
+std::optional<std::string> storedText(Field field, std::string_view value) {
+  const FieldRow& row = rowOf(field);
+  const bool plain = row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl ||
+                     field == Field::Comment || field == Field::MyName || field == Field::Address;
+  if (!plain || row.into == Into::Elsewhere) return std::nullopt;
+  int unknown = 0;
+  std::string text = logText(value, false, unknown);
+  fitted(text, row.width, kindOf(row));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
 }
 
 std::string duplicateKey(const LogRecord& r) {

@@ -6,8 +6,11 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "adif/field_table.h"
 #include "adif/import_reader.h"
 #include "frame/records.h"
 
@@ -16,6 +19,10 @@ namespace qsopad::adif {
 struct ImportedContact {
   LogRecord contact{};  // OperatingRecordNumber is left for the caller
   OperatingRecord setup{};
+  // The fields the record cannot hold, or holds only cut or changed, as
+  // given; they are kept beside the log.
+  std::vector<std::pair<std::string, std::string>> extras;
+  std::vector<std::string> passedOver;  // the names of fields without a value
 };
 
 // The contact of a record, or none when the record lacks CALL, QSO_DATE or
@@ -24,6 +31,11 @@ struct ImportedContact {
 // gives the operator of a record without MY_NAME.
 std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
                                             std::vector<std::string>& notes);
+
+// The text the import stores from an ADIF value in the field of a row that
+// goes straight into its field (and COMMENT, MY_NAME, and ADDRESS of one
+// line), without the blanks that pad it; none for the other rows.
+std::optional<std::string> storedText(Field field, std::string_view value);
 
 // What makes two contacts the same one: call, date, time, band and mode,
 // the date and time compared by what they mean (06-5-89 is 6/05/89, 9:05 is

@@ -16,14 +16,6 @@ constexpr size_t kNone = std::string_view::npos;
 // What one read asks of the file.
 constexpr size_t kPiece = 256 * 1024;
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (upperChar(a[i]) != b[i]) return false;
-  }
-  return true;
-}
-
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 bool nameChar(char c) {

@@ -18,6 +18,14 @@ std::string lower(std::string_view s);
 // never written.
 inline constexpr std::string_view kFieldPad{" \0", 2};
 
+// Whether two names are the same but for the case of their letters.
+inline bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upperChar(a[i]) != upperChar(b[i])) return false;
+  return true;
+}
+
 inline bool oneOf(char c, std::string_view set) {
   for (char s : set)
     if (c == s) return true;

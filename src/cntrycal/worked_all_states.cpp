@@ -1,5 +1,7 @@
 #include "cntrycal/worked_all_states.h"
 
+#include "frame/extra_fields.h"
+
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -113,13 +115,13 @@ const std::vector<std::string>& awardStates() {
 
 StateTally::StateTally(std::string band) : band_(std::move(band)) { marks_.fill(StateMark::NotWorked); }
 
-int StateTally::add(const LogRecord& entry) {
+int StateTally::add(const LogRecord& entry, bool lotwConfirmed) {
   if (entry.deleted()) return -1;
   const int i = stateIndex().find(trimmed(viewOf(entry.State)));
   if (i < 0) return -1;
   if (!band_.empty() && !holds(entry.Band, band_)) return -1;
   StateMark& m = marks_[static_cast<size_t>(i)];
-  if (upperChar(entry.QslReceived[0]) == 'Y')
+  if (upperChar(entry.QslReceived[0]) == 'Y' || lotwConfirmed)
     m = StateMark::Confirmed;
   else if (m == StateMark::NotWorked)
     m = StateMark::Worked;
@@ -139,7 +141,11 @@ StateTally tallyStates(const RecordFile& loga, const std::string& band) {
   StateTally t(band);
   RecordReader<LogRecord> reader(loga);
   const int count = loga.count();
-  for (int n = 1; n <= count; ++n) t.add(reader.at(n));
+  const ExtraFields extras = extraFieldsOf(loga.path());
+  for (int n = 1; n <= count; ++n) {
+    const LogRecord& entry = reader.at(n);
+    t.add(entry, !extras.empty() && confirmedByLotw(extras, n, entry));
+  }
   return t;
 }
 

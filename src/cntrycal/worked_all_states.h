@@ -26,8 +26,8 @@ class StateTally {
   explicit StateTally(std::string band = {});
 
   // The index into awardStates() of the state `entry` counts for, -1 when
-  // it counts for none.
-  int add(const LogRecord& entry);
+  // it counts for none. A LoTW confirmation counts as a card does.
+  int add(const LogRecord& entry, bool lotwConfirmed = false);
   StateMark mark(size_t state) const { return marks_[state]; }  // index into awardStates()
   int worked() const;                                           // confirmed ones included
   int confirmed() const;

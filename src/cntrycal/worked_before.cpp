@@ -3,6 +3,7 @@
 #include "cntrycal/callsign_info.h"
 #include "cntrycal/centred.h"
 #include "cntrycal/log_keys.h"
+#include "frame/extra_fields.h"
 #include "frame/record_reader.h"
 
 namespace qsopad {
@@ -25,6 +26,7 @@ std::string historyLine(const PastContact& c) {
   put(41, getText(c.entry.Mode));
   put(52, getText(c.entry.QslSent));
   put(64, getText(c.entry.QslReceived));
+  if (c.lotw) put(66, "L");  // beside the card's mark: confirmed by LoTW
   // A field never written shows as blanks, not as NULs.
   for (char& ch : line)
     if (ch == '\0') ch = ' ';
@@ -67,9 +69,9 @@ void offerKnownStation(LogRecord& log, const WorkedBefore& w) {
 
 WorkedBefore::WorkedBefore(std::string_view call) : call_(keyOf(call)) {}
 
-void WorkedBefore::add(int logNo, const LogRecord& entry) {
+void WorkedBefore::add(int logNo, const LogRecord& entry, bool lotw) {
   if (call_.empty() || entry.deleted() || !holds(entry.HisCall, call_)) return;
-  ring_[static_cast<size_t>(count_) % kShown] = PastContact{logNo, entry};
+  ring_[static_cast<size_t>(count_) % kShown] = PastContact{logNo, entry, lotw};
   ++count_;
 }
 
@@ -83,7 +85,11 @@ WorkedBefore scanWorkedBefore(const RecordFile& loga, std::string_view call, int
   WorkedBefore w(call);
   if (w.call().empty()) return w;
   RecordReader<LogRecord> reader(loga);
-  for (int n = 1; n <= last; ++n) w.add(n, reader.at(n));
+  const ExtraFields extras = extraFieldsOf(loga.path());
+  for (int n = 1; n <= last; ++n) {
+    const LogRecord& entry = reader.at(n);
+    w.add(n, entry, !extras.empty() && confirmedByLotw(extras, n, entry));
+  }
   return w;
 }
 

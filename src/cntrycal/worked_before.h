@@ -13,6 +13,7 @@ namespace qsopad {
 struct PastContact {
   int logNo = 0;
   LogRecord entry{};
+  bool lotw = false;  // confirmed by LoTW
 };
 
 // Fed the entries of the log in ascending log-number order; keeps the
@@ -25,7 +26,7 @@ class WorkedBefore {
 
   // The call as compared; empty for a call of blanks, which has no history.
   const std::string& call() const { return call_; }
-  void add(int logNo, const LogRecord& entry);
+  void add(int logNo, const LogRecord& entry, bool lotw = false);
   int count() const { return count_; }
   // At most kShown, the newest first.
   std::vector<PastContact> newest() const;

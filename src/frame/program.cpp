@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/extra_fields.h"
 #include "frame/shown_text.h"
 
 namespace qsopad {
@@ -77,7 +78,11 @@ bool Program::rewriteIfUnchanged(int n, const LogRecord& asRead) {
     LogRecord there{};
     loga.read(n, there);
     same = std::memcmp(&there, &asRead, sizeof there) == 0;
-    if (same) loga.write(n, log);
+    if (!same) return;
+    // The contact's fields beyond the record follow it before it changes:
+    // stopped in between, the fields still find it as it was.
+    keepExtraFields(loga.path(), n, there, log);
+    loga.write(n, log);
   });
   return same;
 }

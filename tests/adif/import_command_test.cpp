@@ -82,6 +82,7 @@ TEST(ImportAdifCommand, AppendsAfterTheLastContactAndChangesNothingStored) {
   EXPECT_EQ(r.err,
             "qsopad import-adif: 3 contacts imported into C:\\LOGS\\ as log numbers 3 to 5 with 2 new set-ups, "
             "0 duplicates skipped, 1 invalid record skipped, 2 warnings\n"
+            "  kept beside the log in Extras.dat: 1 field: NAME (1)\n"
             "  record 3 (line 5): NAME cut to its first 25 characters: \"JOHANN SEBASTIAN BACH JUNIOR THE SECOND\"\n"
             "  record 4 (line 6): no TIME_ON: skipped\n");
 
@@ -323,6 +324,28 @@ TEST(ImportAdifCommand, AFullDiskCutsBothFilesBack) {
     // With room, the same import goes through.
     EXPECT_EQ(runLimited({"import-adif", file.string(), "--dir", d.base.str()}, RLIM_INFINITY, err), 0) << readFile(err);
   }
+}
+
+// The disk full while the fields kept beside the log are written, after
+// the two record files: all three are as they were, Extras.dat gone again.
+TEST(ImportAdifCommand, AFullDiskWhileKeepingFieldsCutsAllThreeBack) {
+  std::string many;
+  for (int i = 0; i < 40; ++i)
+    many += "<CALL:5>W" + std::to_string(10 + i) + "AW <QSO_DATE:8>20231105 <TIME_ON:4>1432 <MODE:3>FT8 <APP_X_BIG:500>" +
+            std::string(500, 'x') + " <EOR>\n";
+  DataDir d(storedLog(), storedSetUps());
+  const fs::path file = d.base.path() / "in.adi", err = d.base.path() / "err";
+  writeFile(file, many);
+  const auto before = contents(d.logs);
+  // Loga.dat grows to 11,172 bytes and fits; Extras.dat to some 21,000 and does not.
+  EXPECT_EQ(runLimited({"import-adif", file.string(), "--dir", d.base.str()}, 15000, err), 1);
+  const std::string said = readFile(err);
+  EXPECT_NE(said.find("cannot write " + (d.logs / "Extras.dat").string() + ": File too large"), std::string::npos)
+      << said;
+  EXPECT_EQ(contents(d.logs), before);
+  EXPECT_FALSE(fs::exists(d.logs / "Extras.dat"));
+  EXPECT_EQ(runLimited({"import-adif", file.string(), "--dir", d.base.str()}, RLIM_INFINITY, err), 0) << readFile(err);
+  EXPECT_TRUE(fs::exists(d.logs / "Extras.dat"));
 }
 
 TEST(ImportAdifCommand, HelpAndStandardInput) {

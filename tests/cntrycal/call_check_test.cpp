@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cntrycal/worked_before.h"
+#include "frame/extra_fields.h"
 #include "loga/logbook_fixture.h"
 
 namespace qsopad::test {
@@ -264,6 +265,23 @@ TEST(CallCheck, FillsInWhatTheLogKnowsOfTheCall) {
   enters(s, kEditLines - 1);
   s.enter();
   EXPECT_EQ(getText(recordOf<LogRecord>(s.file("LOGS/Loga.dat"), 3).Name), getText(previous.Name));
+}
+
+// A confirmation LoTW holds shows as L beside the card's mark, and counts
+// as confirmed for worked all states.
+TEST(CallCheck, ALotwConfirmationShowsAsLBesideTheCard) {
+  const std::vector<LogRecord> log = {worked("W1AW", "05-1-89", "20 ", "SSB", "N"),
+                                      worked("W1AW", "06-2-89", "40 ", "CW ", "Y")};
+  ExtraFrame frame;
+  frame.set(1, log[0], {{"LOTW_QSL_RCVD", "Y"}});
+  frame.set(2, log[1], {{"LOTW_QSL_RCVD", "Y"}, {"LOTW_QSLRDATE", "19890610"}});
+  Scenario s;
+  callCheckOn(s);
+  s.withFile("LOGS/Extras.dat", frame.bytes());
+  checking(log).startIn(s);
+  s.press(Down).line("w1aw");
+  EXPECT_EQ(shown(s, 23), historyRow("    2    06-2-89     9:05:00     40      CW         Y           Y L")) << s.dump();
+  EXPECT_EQ(shown(s, 24), historyRow("    1    05-1-89     9:05:00     20      SSB        Y           N L"));
 }
 
 }  // namespace qsopad::test

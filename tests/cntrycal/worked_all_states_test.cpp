@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "frame/extra_fields.h"
+#include "frame/record_file.h"
 #include "loga/logbook_fixture.h"
 #include "settings/state_lists.h"
 
@@ -115,6 +117,27 @@ TEST(WorkedAllStates, CountsFromEveryContactNotDeleted) {
   for (const std::string& s : awardStates()) all.add(entry({s.c_str(), "20 ", "Y"}));
   EXPECT_EQ(all.worked(), 50);
   EXPECT_EQ(all.confirmed(), 50);
+}
+
+// A confirmation LoTW holds counts as a card does; one kept for another
+// contact at that log number does not.
+TEST(WorkedAllStates, ALotwConfirmationCountsAsConfirmed) {
+  TempDir dir;
+  const std::vector<LogRecord> log = {entry({"MA", "20 ", "N"}), entry({"CT", "20 ", "N"}), entry({"VT", "40 ", "N"})};
+  writeFile(dir.path() / "Loga.dat", bytesOf(log));
+  ExtraFrame frame;
+  frame.set(1, log[0], {{"LOTW_QSL_RCVD", "Y"}});
+  frame.set(2, entry({"CT", "40 ", "N"}), {{"LOTW_QSL_RCVD", "Y"}});  // not the contact stored there
+  frame.set(3, log[2], {{"LOTW_QSL_RCVD", "N"}});
+  writeFile(dir.path() / "Extras.dat", frame.bytes());
+  RecordFile loga(sizeof(LogRecord));
+  loga.open((dir.path() / "Loga.dat").string(), true);
+  const StateTally t = tallyStates(loga, "");
+  EXPECT_EQ(t.worked(), 3);
+  EXPECT_EQ(t.confirmed(), 1);
+  EXPECT_EQ(t.mark(indexOf("MA")), StateMark::Confirmed);
+  EXPECT_EQ(t.mark(indexOf("CT")), StateMark::Worked);
+  EXPECT_EQ(t.mark(indexOf("VT")), StateMark::Worked);
 }
 
 TEST(WorkedAllStates, AnswersChooseABandOrAll) {

@@ -1,9 +1,13 @@
 // The real program killed with SIGKILL while contacts are logged: at a
 // random moment, or the moment "-- ENTERED INTO LOG --" shows. After each
 // kill every contact the screen announced is on the disk, every file is
-// whole records, and the next start is a normal one.
+// whole records, and the next start is a normal one. And an import killed
+// at any moment never leaves a contact with another contact's fields.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "frame/extra_fields.h"
 #include "loga/logbook_fixture.h"
 #include "support/tmux.h"
 
@@ -168,6 +173,142 @@ TEST(KillNine, EveryContactAnnouncedSurvivesAndTheNextStartIsNormal) {
                "kill -9 rounds: %d rounds, %d contacts on the disk; %d kills while the banner showed, %d before the "
                "last contact was stored\n",
                kRounds, onDisk, killedAtBanner, killedBeforeStore);
+}
+
+}  // namespace qsopad::test
+
+namespace qsopad::test {
+
+namespace {
+
+// An import of `count` contacts, each carrying a field of another program
+// that names its own call, so a field that reached another contact shows.
+std::string importFile(const std::string& prefix, int count) {
+  std::string out = "<ADIF_VER:5>3.1.4 <EOH>\n";
+  auto field = [&out](const std::string& name, const std::string& value) {
+    out += "<" + name + ":" + std::to_string(value.size()) + ">" + value + " ";
+  };
+  for (int i = 0; i < count; ++i) {
+    const std::string call = prefix + std::to_string(i);
+    field("CALL", call);
+    field("QSO_DATE", "20240301");
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d%02d%02d", 10 + i / 3600 % 10, i / 60 % 60, i % 60);
+    field("TIME_ON", time);
+    field("BAND", "20m");
+    field("MODE", "FT8");
+    field("GRIDSQUARE", "FN42");
+    field("APP_TEST_OF", call);
+    field("NAME", "A NAME LONGER THAN THE TWENTY-FIVE THE RECORD HOLDS " + call);
+    out += "<EOR>\n";
+  }
+  return out;
+}
+
+pid_t spawnImport(const fs::path& file, const fs::path& dir) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    dup2(null, 0), dup2(null, 1), dup2(null, 2);
+    execl(QSOPAD_BINARY, QSOPAD_BINARY, "import-adif", file.c_str(), "--dir", dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// Every contact's kept fields are its own: APP_TEST_OF names its call, and
+// a contact typed after the import has none.
+std::string checkKept(const fs::path& logs) {
+  const std::string log = readFile(logs / "Loga.dat");
+  const ExtraFields x = ExtraFields::read((logs / "Extras.dat").string());
+  for (int n = 1; static_cast<size_t>(n) * sizeof(LogRecord) <= log.size(); ++n) {
+    const LogRecord r = recordOf<LogRecord>(log, n);
+    const std::string call = trimRight(getText(r.HisCall));
+    const std::string_view of = x.get(n, r, "APP_TEST_OF");
+    const bool typed = call.rfind("KO", 0) == 0;
+    if (typed && !x.of(n, r).empty()) return "contact " + std::to_string(n) + " (" + call + ") has fields of an import";
+    // Killed between Loga.dat and Extras.dat, an imported contact may lack
+    // its fields (the next opener cuts it back); it never has another's.
+    if (!typed && !of.empty() && of != call)
+      return "contact " + std::to_string(n) + " (" + call + ") has APP_TEST_OF \"" + std::string(of) + "\"";
+  }
+  return {};
+}
+
+}  // namespace
+
+// An import killed at any moment, then the log cut back as the next opener
+// cuts back an interrupted import (or kept as far as it got), and contacts
+// typed at the log numbers it had taken: no contact ever shows another's
+// fields, and the next import goes on after a torn Extras.dat.
+TEST(KillNine, AnImportKilledAnywhereNeverGivesAContactAnotherContactsFields) {
+  const char* given = std::getenv("QSOPAD_KILL_SEED");
+  const uint64_t seed = given && *given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
+  std::fprintf(stderr, "kill -9 imports: seed %llu (again: QSOPAD_KILL_SEED=%llu)\n",
+               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  std::mt19937_64 rng(seed);
+  TempDir dir;
+  const fs::path logs = dir.path() / "LOGS";
+  Station st;
+  st.setUps = {setUp("HIRAM P MAXIM", "14.205", "20 ")};
+  st.contacts = {contact("KO0A", 1), contact("KO0B", 1)};
+  writeFile(dir.path() / "DEFALT.DRV", "C:\\LOGS\\" + std::string(24, ' '));
+  writeFile(logs / "DataSet.dat", bytesOf(st.station));
+  writeFile(logs / "ScrDat.dat", bytesOf(st.setUps));
+  writeFile(logs / "Loga.dat", bytesOf(st.contacts));
+
+  // How long a whole import takes, measured first: the kills spread over it.
+  double importSeconds = 0.05;
+  int torn = 0, cutBack = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
+    const fs::path file = dir.path() / ("in" + std::to_string(round) + ".adi");
+    writeFile(file, importFile("KI" + std::to_string(round) + "X", 300));
+    const std::string logBefore = readFile(logs / "Loga.dat"), setUpsBefore = readFile(logs / "ScrDat.dat");
+    const auto started = Clock::now();
+    const pid_t pid = spawnImport(file, dir.path());
+    ASSERT_GT(pid, 0);
+    if (round > 0) {
+      const double wait = std::uniform_real_distribution<double>(0, importSeconds * 1.2)(rng);
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (round == 0) importSeconds = std::chrono::duration<double>(Clock::now() - started).count();
+    ASSERT_EQ(checkKept(logs), "") << "just after the kill";
+
+    // Half the rounds cut back as an interrupted import is; the others keep
+    // what reached the disk, in whole records.
+    const bool rollBack = round % 2 == 1;
+    std::string log = readFile(logs / "Loga.dat"), setUps = readFile(logs / "ScrDat.dat");
+    if (rollBack) {
+      log = logBefore, setUps = setUpsBefore;
+      ++cutBack;
+    }
+    log.resize(log.size() / sizeof(LogRecord) * sizeof(LogRecord));
+    setUps.resize(setUps.size() / sizeof(OperatingRecord) * sizeof(OperatingRecord));
+    // The operator logs two contacts at the numbers the import took.
+    for (int j = 0; j < 2; ++j) log += bytesOf(contact("KO" + std::to_string(round + 1) + std::string(1, 'A' + j), 1));
+    writeFile(logs / "Loga.dat", log);
+    writeFile(logs / "ScrDat.dat", setUps);
+    const ExtraFields x = ExtraFields::read((logs / "Extras.dat").string());
+    torn += x.fileLength() != x.wholeLength();
+    ASSERT_EQ(checkKept(logs), "") << (rollBack ? "after the cut back" : "after the typed contacts");
+  }
+  // A last import, whole, after whatever the kills left.
+  const fs::path file = dir.path() / "last.adi";
+  writeFile(file, importFile("KL", 20));
+  const pid_t pid = spawnImport(file, dir.path());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(checkKept(logs), "");
+  const std::string log = readFile(logs / "Loga.dat");
+  const int last = static_cast<int>(log.size() / sizeof(LogRecord));
+  const LogRecord r = recordOf<LogRecord>(log, last);
+  EXPECT_EQ(ExtraFields::read((logs / "Extras.dat").string()).get(last, r, "APP_TEST_OF"), "KL19");
+  std::fprintf(stderr, "kill -9 imports: 12 rounds, %d cut back, %d left Extras.dat with a torn tail\n", cutBack, torn);
 }
 
 }  // namespace qsopad::test

@@ -18,6 +18,7 @@
 #include "frame/console/devices/key_map.h"
 #include "frame/console/devices/script_device.h"
 #include "frame/console/keys.h"
+#include "frame/extra_fields.h"
 #include "frame/program.h"
 #include "frame/record_file.h"
 #include "frame/startup.h"
@@ -215,6 +216,9 @@ size_t recordLengthOf(const std::string& name) {
   return 0;
 }
 
+constexpr const char* kKeptField = "APP_TEST_LOG_NUMBER";
+constexpr int kKeptContacts = 4;
+
 class Checker {
  public:
   explicit Checker(fs::path dir) : dir_(std::move(dir)) {}
@@ -282,22 +286,37 @@ class Checker {
     if (::stat(path.c_str(), &st) != 0) return {};
     const auto stamp = std::make_tuple(static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
                                        static_cast<long long>(st.st_mtim.tv_nsec), setUpCount);
+    const std::string extrasPath = extraFieldsBeside(path);
+    struct stat kept {};
+    if (::stat(extrasPath.c_str(), &kept) != 0) kept = {};
+    const auto keptStamp =
+        std::make_tuple(static_cast<long long>(kept.st_size), static_cast<long long>(kept.st_mtim.tv_sec),
+                        static_cast<long long>(kept.st_mtim.tv_nsec));
     auto& seen = checked_[path];
-    if (seen == stamp) return {};
+    if (seen == std::tuple_cat(stamp, keptStamp)) return {};
     const std::string bytes = readFile(path);
+    const ExtraFields extras = ExtraFields::read(extrasPath);
+    const bool starting = fs::path(path) == dir_ / "LOGS" / "Loga.dat";
     for (size_t n = 1; n * sizeof(LogRecord) <= bytes.size(); ++n) {
       const auto r = recordOf<LogRecord>(bytes, static_cast<int>(n));
       const int setUp = r.OperatingRecordNumber.get();
       if (setUp < 0 || setUp > setUpCount)
         return path + ": contact " + std::to_string(n) + " names set-up " + std::to_string(setUp) + " of " +
                std::to_string(setUpCount) + " on file";
+      // The kept fields stay with their contact, through edits and
+      // deletions, and never reach another.
+      const std::string_view mark = extras.get(static_cast<int>(n), r, kKeptField);
+      if (!mark.empty() && mark != std::to_string(n))
+        return path + ": contact " + std::to_string(n) + " has the kept fields of contact " + std::string(mark);
+      if (starting && n <= kKeptContacts && mark.empty())
+        return path + ": contact " + std::to_string(n) + " lost its kept fields";
     }
-    seen = stamp;
+    seen = std::tuple_cat(stamp, keptStamp);
     return {};
   }
 
   fs::path dir_;
-  std::map<std::string, std::tuple<long long, long long, long long, int>> checked_;
+  std::map<std::string, std::tuple<long long, long long, long long, int, long long, long long, long long>> checked_;
 };
 
 // The legend of the log screen stands only while its idle loop waits.
@@ -351,6 +370,12 @@ void writeStartingFiles(const fs::path& dir) {
   markDeleted(log[2]);
   log[3].OperatingRecordNumber.set(0);
   writeFile(dir / "LOGS" / "Loga.dat", bytesOf(log));
+  // Each starting contact with a field kept beside the log that names its
+  // log number: edits and deletions must keep it with that contact alone.
+  ExtraFrame kept;
+  for (size_t i = 0; i < log.size(); ++i)
+    kept.set(static_cast<int>(i + 1), log[i], {{kKeptField, std::to_string(i + 1)}, {"GRIDSQUARE", "FN31"}});
+  writeFile(dir / "LOGS" / "Extras.dat", kept.bytes());
 }
 
 // A rig that misbehaves as rigctld and the radios behind it do: now a good

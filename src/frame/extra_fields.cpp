@@ -1,0 +1,366 @@
+#include "frame/extra_fields.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "base/ascii.h"
+#include "frame/record_file.h"
+
+namespace qsopad {
+
+namespace {
+
+constexpr size_t kHeader = 16;
+constexpr char kMagic0 = 'Q', kMagic1 = 'X', kVersion = 1;
+
+// A 64-bit hash taken 32 bytes at a time in four lanes (the tail eight
+// bytes and then one byte at a time), each step a multiply and a shift: a
+// frame's checksum and a contact's fingerprint cost little beside reading
+// them.
+uint64_t hash64(std::string_view bytes, uint64_t seed = 0xCBF29CE484222325u) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15u;
+  auto mix = [](uint64_t h, uint64_t w) {
+    h = (h ^ w) * kMul;
+    return h ^ (h >> 29);
+  };
+  auto word = [&](size_t at) {
+    uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    return w;
+  };
+  uint64_t lane[4] = {seed, seed ^ 1, seed ^ 2, seed ^ 3};
+  size_t at = 0;
+  for (; at + 32 <= bytes.size(); at += 32)
+    for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(at + 8 * static_cast<size_t>(k)));
+  uint64_t h = mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]) ^ bytes.size();
+  for (; at + 8 <= bytes.size(); at += 8) h = mix(h, word(at));
+  for (; at < bytes.size(); ++at) h = mix(h, static_cast<unsigned char>(bytes[at]));
+  return h ^ (h >> 32);
+}
+
+void putNumber(std::string& out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+uint64_t number(std::string_view s, size_t at, int bytes) {
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(s[at + i])) << (8 * i);
+  return v;
+}
+
+std::string why(const std::string& what, const std::string& path, int err) {
+  return what + " " + path + ": " + std::strerror(err);
+}
+
+// Reads a whole file descriptor from the start.
+std::string readAll(int fd, const std::string& path, size_t expected = 0) {
+  std::string bytes;
+  bytes.reserve(expected);
+  char buffer[1 << 16];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileError(why("cannot read", path, errno));
+    if (got == 0) return bytes;
+    bytes.append(buffer, static_cast<size_t>(got));
+    at += got;
+  }
+}
+
+// Where the whole frames at the start of `bytes` end; `each` is given
+// every frame's payload.
+template <class Each>
+size_t wholeFrames(std::string_view bytes, Each&& each) {
+  size_t at = 0;
+  while (bytes.size() - at >= kHeader) {
+    if (bytes[at] != kMagic0 || bytes[at + 1] != kMagic1 || bytes[at + 2] != kVersion || bytes[at + 3] != 0) break;
+    const uint64_t length = number(bytes, at + 4, 4);
+    if (length > bytes.size() - at - kHeader) break;
+    const std::string_view payload = bytes.substr(at + kHeader, length);
+    if (hash64(payload, hash64(bytes.substr(at, 8))) != number(bytes, at + 8, 8)) break;
+    if (!each(at + kHeader, payload)) break;
+    at += kHeader + length;
+  }
+  return at;
+}
+
+// The items of a payload are well formed: each is read to its end within
+// the payload. `item` is given each item's kind and offset.
+template <class Item>
+bool items(std::string_view p, size_t base, Item&& item) {
+  for (size_t at = 0; at < p.size();) {
+    const char kind = p[at];
+    if (kind == 'R') {
+      if (p.size() - at < 21) return false;
+      item(kind, base + at);
+      at += 21;
+    } else if (kind == 'F') {
+      if (p.size() - at < 15) return false;
+      size_t i = at + 15;
+      for (uint64_t n = number(p, at + 13, 2); n > 0; --n) {
+        if (p.size() - i < 1) return false;
+        const size_t nameLength = static_cast<unsigned char>(p[i]);
+        if (p.size() - i < 1 + nameLength + 4) return false;
+        i += 1 + nameLength;
+        const uint64_t valueLength = number(p, i, 4);
+        if (p.size() - i - 4 < valueLength) return false;
+        i += 4 + valueLength;
+      }
+      item(kind, base + at);
+      at = i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+uint64_t fingerprint(const LogRecord& contact) {
+  return hash64(std::string_view(reinterpret_cast<const char*>(&contact), sizeof contact));
+}
+
+void ExtraFrame::set(int logNumber, const LogRecord& contact,
+                     const std::vector<std::pair<std::string, std::string>>& fields) {
+  payload_ += 'F';
+  putNumber(payload_, static_cast<uint32_t>(logNumber), 4);
+  putNumber(payload_, fingerprint(contact), 8);
+  const size_t count = std::min<size_t>(fields.size(), 0xFFFF);
+  putNumber(payload_, count, 2);
+  for (size_t i = 0; i < count; ++i) {
+    const auto& [name, value] = fields[i];
+    const std::string_view n = std::string_view(name).substr(0, 255);
+    payload_ += static_cast<char>(n.size());
+    for (char c : n) payload_ += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    putNumber(payload_, value.size(), 4);
+    payload_ += value;
+  }
+}
+
+void ExtraFrame::rebind(int logNumber, uint64_t before, uint64_t after) {
+  payload_ += 'R';
+  putNumber(payload_, static_cast<uint32_t>(logNumber), 4);
+  putNumber(payload_, before, 8);
+  putNumber(payload_, after, 8);
+}
+
+std::string ExtraFrame::bytes() const {
+  std::string out;
+  out.reserve(kHeader + payload_.size());
+  out += kMagic0;
+  out += kMagic1;
+  out += kVersion;
+  out += '\0';
+  putNumber(out, payload_.size(), 4);
+  putNumber(out, hash64(payload_, hash64(out)), 8);
+  out += payload_;
+  return out;
+}
+
+ExtraFields ExtraFields::read(const std::string& hostPath) {
+  ExtraFields x;
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return x;
+    throw FileError(why("cannot open", hostPath, errno));
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError(hostPath + " is not a file");
+  }
+  try {
+    x.bytes_ = readAll(fd, hostPath, static_cast<size_t>(st.st_size));
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  x.length_ = static_cast<long long>(x.bytes_.size());
+  const std::string_view all = x.bytes_;
+  std::vector<std::pair<char, size_t>> found;
+  x.whole_ = static_cast<long long>(wholeFrames(all, [&](size_t base, std::string_view payload) {
+    // A frame is taken whole or not at all.
+    found.clear();
+    if (!items(payload, base, [&](char kind, size_t at) { found.emplace_back(kind, at); })) return false;
+    for (const auto& [kind, at] : found) {
+      const int n = static_cast<int>(number(all, at + 1, 4));
+      const uint64_t print = number(all, at + 5, 8);
+      uint32_t line = x.lineOf(n, print);
+      if (kind == 'R') {
+        if (line != kNone) x.lines_[line].more.push_back(number(all, at + 13, 8));
+        continue;
+      }
+      if (line == kNone) {
+        if (static_cast<size_t>(n) >= x.latest_.size()) x.latest_.resize(static_cast<size_t>(n) + 1, kNone);
+        line = static_cast<uint32_t>(x.lines_.size());
+        x.lines_.push_back({print, {}, x.latest_[static_cast<size_t>(n)]});
+        x.latest_[static_cast<size_t>(n)] = line;
+      }
+      const auto item = static_cast<uint32_t>(x.items_.size());
+      x.items_.push_back({at});
+      Line& l = x.lines_[line];
+      if (l.last == kNone)
+        l.first = item;
+      else
+        x.items_[l.last].next = item;
+      l.last = item;
+    }
+    return true;
+  }));
+  return x;
+}
+
+uint32_t ExtraFields::lineOf(int logNumber, uint64_t print) const {
+  if (logNumber < 0 || static_cast<size_t>(logNumber) >= latest_.size()) return kNone;
+  // The line made last wins where two hold the print.
+  for (uint32_t i = latest_[static_cast<size_t>(logNumber)]; i != kNone; i = lines_[i].before) {
+    const Line& line = lines_[i];
+    if (line.print == print || std::find(line.more.begin(), line.more.end(), print) != line.more.end()) return i;
+  }
+  return kNone;
+}
+
+bool ExtraFields::holds(int logNumber, uint64_t print) const { return lineOf(logNumber, print) != kNone; }
+
+std::vector<ExtraField> ExtraFields::of(int logNumber, const LogRecord& contact) const {
+  std::vector<ExtraField> out;
+  of(logNumber, contact, out);
+  return out;
+}
+
+void ExtraFields::of(int logNumber, const LogRecord& contact, std::vector<ExtraField>& out) const {
+  out.clear();
+  if (lines_.empty() || logNumber < 0 || static_cast<size_t>(logNumber) >= latest_.size() ||
+      latest_[static_cast<size_t>(logNumber)] == kNone)
+    return;
+  const uint32_t line = lineOf(logNumber, fingerprint(contact));
+  if (line == kNone) return;
+  const std::string_view all = bytes_;
+  const bool several = lines_[line].first != lines_[line].last;
+  bool emptied = false;
+  for (uint32_t item = lines_[line].first; item != kNone; item = items_[item].next) {
+    const size_t at = items_[item].at;
+    size_t i = at + 15;
+    for (uint64_t n = number(all, at + 13, 2); n > 0; --n) {
+      const size_t nameLength = static_cast<unsigned char>(all[i]);
+      const std::string_view name = all.substr(i + 1, nameLength);
+      i += 1 + nameLength;
+      const size_t valueLength = number(all, i, 4);
+      const std::string_view value = all.substr(i + 4, valueLength);
+      i += 4 + valueLength;
+      emptied |= value.empty();
+      // A field set again takes the place of its value before.
+      auto it = several
+                    ? std::find_if(out.begin(), out.end(), [&](const ExtraField& f) { return sameName(f.name, name); })
+                    : out.end();
+      if (it != out.end())
+        it->value = value;
+      else
+        out.push_back({name, value});
+    }
+  }
+  if (emptied)
+    out.erase(std::remove_if(out.begin(), out.end(), [](const ExtraField& f) { return f.value.empty(); }), out.end());
+}
+
+std::string_view ExtraFields::get(int logNumber, const LogRecord& contact, std::string_view name) const {
+  for (const ExtraField& f : of(logNumber, contact))
+    if (sameName(f.name, name)) return f.value;
+  return {};
+}
+
+bool confirmedByLotw(const ExtraFields& extras, int logNumber, const LogRecord& contact) {
+  if (extras.empty()) return false;
+  const std::string_view v = extras.get(logNumber, contact, "LOTW_QSL_RCVD");
+  return v == "Y" || v == "y";
+}
+
+ExtraFields extraFieldsOf(const std::string& logaHostPath) {
+  try {
+    return ExtraFields::read(extraFieldsBeside(logaHostPath));
+  } catch (const FileError&) {
+    return {};
+  }
+}
+
+std::string extraFieldsBeside(const std::string& hostFile) {
+  const size_t slash = hostFile.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : hostFile.substr(0, slash);
+  const std::string prefix = slash == std::string::npos ? "" : hostFile.substr(0, slash + 1);
+  if (DIR* d = ::opendir(dir.c_str())) {
+    std::string found;
+    while (const dirent* e = ::readdir(d)) {
+      if (::strcasecmp(e->d_name, std::string(kExtraFieldsName).c_str()) == 0) {
+        found = e->d_name;
+        if (found == kExtraFieldsName) break;
+      }
+    }
+    ::closedir(d);
+    if (!found.empty()) return prefix + found;
+  }
+  return prefix + std::string(kExtraFieldsName);
+}
+
+void appendExtraFrame(const std::string& hostPath, const ExtraFrame& frame) {
+  if (frame.empty()) return;
+  const int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw FileError(why("cannot open", hostPath, errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw FileError(hostPath + " is not a file");
+  const std::string before = readAll(fd, hostPath);
+  const size_t whole = wholeFrames(before, [](size_t, std::string_view) { return true; });
+  const std::string bytes = frame.bytes();
+  const auto cutBack = [&] { return ::ftruncate(fd, static_cast<off_t>(whole)) == 0 && ::fdatasync(fd) == 0; };
+  if (whole != before.size() && !cutBack()) throw FileError(why("cannot cut back", hostPath, errno));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(whole + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const int err = put < 0 ? errno : ENOSPC;
+      cutBack();
+      throw FileError(why("cannot write", hostPath, err));
+    }
+    done += static_cast<size_t>(put);
+  }
+  if (::fdatasync(fd) != 0) {
+    const int err = errno;
+    cutBack();
+    throw FileError(why("cannot write to disk", hostPath, err));
+  }
+}
+
+void cutExtraFieldsTo(const std::string& hostPath, long long wholeLength) {
+  const int fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) throw FileError(why("cannot open", hostPath, errno));
+  const bool done = ::ftruncate(fd, static_cast<off_t>(wholeLength)) == 0 && ::fdatasync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!done) throw FileError(why("cannot cut back", hostPath, err));
+}
+
+void keepExtraFields(const std::string& logaHostPath, int logNumber, const LogRecord& before, const LogRecord& after) {
+  const uint64_t was = fingerprint(before), now = fingerprint(after);
+  if (was == now) return;
+  const std::string path = extraFieldsBeside(logaHostPath);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return;
+  if (!ExtraFields::read(path).holds(logNumber, was)) return;
+  ExtraFrame frame;
+  frame.rebind(logNumber, was, now);
+  appendExtraFrame(path, frame);
+}
+
+}  // namespace qsopad

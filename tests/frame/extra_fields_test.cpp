@@ -1,0 +1,149 @@
+// Extras.dat: the fields of a contact stay with that contact, through an
+// edit and a torn tail, and never reach another one.
+#include "frame/extra_fields.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qsopad::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+LogRecord contact(const std::string& call, const std::string& time = "14:32:00") {
+  LogRecord r{};
+  setText(r.HisCall, call);
+  setText(r.Date, "11-5-23");
+  setText(r.UtcTime, time);
+  r.OperatingRecordNumber.set(1);
+  return r;
+}
+
+std::string shown(const ExtraFields& x, int n, const LogRecord& r) {
+  std::string out;
+  for (const ExtraField& f : x.of(n, r)) out += std::string(f.name) + "=" + std::string(f.value) + ";";
+  return out;
+}
+
+class ExtraFieldsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qsopad-extras-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "Extras.dat").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string bytes() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void writeBytes(const std::string& b) const { std::ofstream(path_, std::ios::binary | std::ios::trunc) << b; }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(ExtraFieldsFile, FieldsAreSetReplacedAndTakenAwayInOrder) {
+  const LogRecord a = contact("K1ABC"), b = contact("W1AW");
+  ExtraFrame first;
+  first.set(1, a, Fields{{"gridsquare", "FN31pr"}, {"FREQ", "14.074123"}, {"APP_X", "1"}});
+  first.set(2, b, Fields{{"CNTY", "MA,MIDDLESEX"}});
+  appendExtraFrame(path_, first);
+  ExtraFrame second;
+  second.set(1, a, Fields{{"APP_X", ""}, {"GRIDSQUARE", "FN31"}, {"LOTW_QSL_RCVD", "Y"}});
+  appendExtraFrame(path_, second);
+
+  const ExtraFields x = ExtraFields::read(path_);
+  EXPECT_EQ(shown(x, 1, a), "GRIDSQUARE=FN31;FREQ=14.074123;LOTW_QSL_RCVD=Y;");
+  EXPECT_EQ(shown(x, 2, b), "CNTY=MA,MIDDLESEX;");
+  EXPECT_EQ(x.get(1, a, "lotw_qsl_rcvd"), "Y");
+  EXPECT_EQ(x.wholeLength(), x.fileLength());
+}
+
+TEST_F(ExtraFieldsFile, AnotherContactAtTheSameLogNumberGetsNothing) {
+  ExtraFrame f;
+  f.set(5, contact("K1ABC"), Fields{{"GRIDSQUARE", "FN31"}});
+  appendExtraFrame(path_, f);
+  const ExtraFields x = ExtraFields::read(path_);
+  EXPECT_EQ(shown(x, 5, contact("K1ABC")), "GRIDSQUARE=FN31;");
+  EXPECT_EQ(shown(x, 5, contact("K1ABD")), "");              // logged there after the import was undone
+  EXPECT_EQ(shown(x, 5, contact("K1ABC", "14:33:00")), "");  // one byte apart
+  EXPECT_EQ(shown(x, 6, contact("K1ABC")), "");              // the same contact, another number
+}
+
+TEST_F(ExtraFieldsFile, AnEditedContactKeepsItsFieldsAndTheContactAfterDoesNot) {
+  const fs::path loga = dir_ / "Loga.dat";
+  std::ofstream(loga) << "";
+  const LogRecord was = contact("K1ABC");
+  LogRecord now = was;
+  setText(now.Name, "JOHN");
+  keepExtraFields(loga.string(), 3, was, now);  // nothing kept yet: nothing written
+  EXPECT_FALSE(fs::exists(path_));
+
+  ExtraFrame f;
+  f.set(3, was, Fields{{"GRIDSQUARE", "FN31"}});
+  appendExtraFrame(path_, f);
+  keepExtraFields(loga.string(), 3, was, now);
+  LogRecord again = now;
+  setText(again.HisCall, "K1ABD");
+  keepExtraFields(loga.string(), 3, now, again);
+  const ExtraFields x = ExtraFields::read(path_);
+  for (const LogRecord& r : {was, now, again}) EXPECT_EQ(shown(x, 3, r), "GRIDSQUARE=FN31;");
+  EXPECT_EQ(shown(x, 3, contact("W1AW")), "");
+  EXPECT_EQ(shown(x, 4, now), "");
+}
+
+TEST_F(ExtraFieldsFile, ATornTailIsPassedOverAndCutOffBeforeTheNextFrame) {
+  const LogRecord a = contact("K1ABC"), b = contact("W1AW");
+  ExtraFrame first, second;
+  first.set(1, a, Fields{{"GRIDSQUARE", "FN31"}});
+  second.set(1, a, Fields{{"GRIDSQUARE", "FN42"}});
+  second.set(2, b, Fields{{"CNTY", "CT,HARTFORD"}});
+  appendExtraFrame(path_, first);
+  const size_t firstEnd = bytes().size();
+  appendExtraFrame(path_, second);
+  const std::string both = bytes();
+  // Killed at every byte of the second frame: the first alone, or both.
+  for (size_t cut = firstEnd; cut <= both.size(); ++cut) {
+    writeBytes(both.substr(0, cut));
+    const ExtraFields x = ExtraFields::read(path_);
+    const bool whole = cut == both.size();
+    EXPECT_EQ(shown(x, 1, a), whole ? "GRIDSQUARE=FN42;" : "GRIDSQUARE=FN31;") << cut;
+    EXPECT_EQ(shown(x, 2, b), whole ? "CNTY=CT,HARTFORD;" : "") << cut;
+    EXPECT_EQ(x.wholeLength(), static_cast<long long>(whole ? both.size() : firstEnd)) << cut;
+  }
+  // A byte changed inside a frame: the frame and those after it are passed over.
+  std::string flipped = both;
+  flipped[firstEnd + 30] ^= 0x20;
+  writeBytes(flipped);
+  EXPECT_EQ(shown(ExtraFields::read(path_), 2, b), "");
+
+  // The next writer cuts the torn tail off, so its frame is read.
+  writeBytes(both.substr(0, both.size() - 3));
+  ExtraFrame third;
+  third.set(2, b, Fields{{"STATE", "CT"}});
+  appendExtraFrame(path_, third);
+  const ExtraFields x = ExtraFields::read(path_);
+  EXPECT_EQ(shown(x, 2, b), "STATE=CT;");
+  EXPECT_EQ(bytes().substr(0, firstEnd), both.substr(0, firstEnd));
+  EXPECT_EQ(x.wholeLength(), x.fileLength());
+}
+
+TEST_F(ExtraFieldsFile, AMissingFileHoldsNothingAndIsFoundInAnyCase) {
+  EXPECT_TRUE(ExtraFields::read(path_).empty());
+  EXPECT_EQ(extraFieldsBeside((dir_ / "Loga.dat").string()), path_);
+  std::ofstream(dir_ / "EXTRAS.DAT") << "";
+  EXPECT_EQ(extraFieldsBeside((dir_ / "Loga.dat").string()), (dir_ / "EXTRAS.DAT").string());
+}
+
+}  // namespace
+}  // namespace qsopad::test
