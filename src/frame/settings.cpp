@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "base/ascii.h"
 #include "frame/shown_text.h"
@@ -98,22 +96,38 @@ std::string Settings::fileName(const Lookup& env) {
 }
 
 Settings Settings::load(const Lookup& env, const std::string& fileName) {
-  std::optional<std::string> text;
+  if (fileName.empty()) return read(env, fileName, std::nullopt);
+  // Opened without waiting: a FIFO in the file's place would otherwise hold
+  // the start-up until something writes to it.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return read(env, fileName, std::nullopt);
+  std::string reason;
+  std::string text;
   struct stat st {};
-  if (!fileName.empty() && ::stat(fileName.c_str(), &st) == 0) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    if (!S_ISREG(st.st_mode) || !in) {
-      Settings s = read(env, fileName, std::nullopt);
-      s.problems_.insert(s.problems_.begin(), escapedText(fileName) + ": cannot be read (" +
-                                                  (S_ISREG(st.st_mode) ? std::strerror(errno) : "not a file") +
-                                                  "); every setting keeps its default");
-      return s;
+  if (fd < 0) {
+    reason = std::strerror(errno);
+  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "not a file";
+  } else {
+    char chunk[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n > 0) {
+        text.append(chunk, static_cast<size_t>(n));
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        reason = std::strerror(errno);
+        break;
+      }
     }
   }
-  return read(env, fileName, text);
+  if (fd >= 0) ::close(fd);
+  if (reason.empty()) return read(env, fileName, text);
+  Settings s = read(env, fileName, std::nullopt);
+  s.problems_.insert(s.problems_.begin(),
+                     escapedText(fileName) + ": cannot be read (" + reason + "); every setting keeps its default");
+  return s;
 }
 
 Settings Settings::read(const Lookup& env, const std::string& fileName, const std::optional<std::string>& fileText) {

@@ -184,4 +184,31 @@ TEST(SettingsCommand, TheSubcommandsMapTheDrivesOfTheFile) {
   EXPECT_EQ(r.status, 1) << "without the drive the files are not there\n" << r.err;
 }
 
+// Something other than a file where the settings file belongs is told, and
+// the settings keep their defaults: a FIFO is never opened (it would wait
+// for a writer), a directory is not read.
+TEST(SettingsCommand, NoFileInItsPlaceIsToldAndNeverWaitedFor) {
+  const struct {
+    const char* make;  // shell commands that put it at FILE
+    const char* told;
+  } cases[] = {
+      {"mkfifo \"$FILE\"", "not a file"},
+      {"mkdir \"$FILE\"", "not a file"},
+  };
+  for (const auto& c : cases) {
+    TempDir home;
+    const std::string file = home.str() + "/cfg/qsopad/qsopad.conf";
+    const std::string run = "cd '" + home.str() + "' && FILE='" + file + "' && mkdir -p cfg/qsopad && " + c.make +
+                            " && env -u QSOPAD_CALL_CHECK XDG_CONFIG_HOME='" + home.str() + "/cfg' timeout 10 '" +
+                            QSOPAD_BINARY + "' ";
+    ShellResult r = shell(run + "--settings");
+    EXPECT_EQ(r.status, 0) << c.make << "\n" << r.err;
+    EXPECT_EQ(r.err, "qsopad: " + file + ": cannot be read (" + c.told + "); every setting keeps its default\n")
+        << c.make;
+    EXPECT_NE(r.out.find("\ncall_check  = off"), std::string::npos) << c.make << "\n" << r.out;
+    r = shell(run + "export-adif -o out.adi");
+    EXPECT_NE(r.status, 124) << c.make << ": waited on the settings file";
+  }
+}
+
 }  // namespace qsopad::test
