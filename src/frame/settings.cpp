@@ -161,7 +161,10 @@ void Settings::take(const SettingRow& row, std::string value, Source source, int
 
 void Settings::readFile(std::string_view text) {
   int line = 0;
-  size_t at = 0;
+  // A file saved by an editor that marks UTF-8 begins with the mark; it is
+  // no part of the first name.
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  size_t at = text.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();

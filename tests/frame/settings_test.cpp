@@ -59,6 +59,10 @@ TEST(SettingsFile, LinesAndWhatTheySet) {
       {"printer |lp", "printer", "", ":1: not a setting (name = value): 'printer |lp'"},
       {"colour = on", "was", "off", ":1: unknown setting 'colour'"},
       {"was = \x1b[2J", "was", "off", ":1: was = '\\x1B[2J': takes on or off (1/0, yes/no, true/false); was stays off"},
+      {"\xEF\xBB\xBF"
+       "call_check = on\r",
+       "call_check", "on", ""},
+      {"call_check = on\r\n", "call_check", "on", ""},
   };
   for (const auto& c : cases) {
     const Settings s = fromFile(c.line);
