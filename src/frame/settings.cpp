@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/ascii.h"
+#include "frame/console/devices/rigctld_rig.h"
 #include "frame/shown_text.h"
 
 namespace qsopad {
@@ -144,18 +145,24 @@ Settings Settings::read(const Lookup& env, const std::string& fileName, const st
 }
 
 void Settings::take(const SettingRow& row, std::string value, Source source, int line) {
+  // Where a value came from, as a message begins: the file's line or the variable.
+  auto told = [&](const std::string& what) {
+    problems_.push_back((source == Source::File
+                             ? escapedText(file_) + ":" + std::to_string(line) + ": " + std::string(row.name) + " = "
+                             : std::string(row.variable) + "=") +
+                        quoted(value) + ": " + what);
+  };
   if (row.kind == SettingKind::OnOff) {
     const auto v = onOff(value);
     if (!v) {
-      const std::string where = source == Source::File ? escapedText(file_) + ":" + std::to_string(line) + ": " +
-                                                             std::string(row.name) + " = "
-                                                       : std::string(row.variable) + "=";
-      problems_.push_back(where + quoted(value) + ": takes on or off (1/0, yes/no, true/false); " +
-                          std::string(row.name) + " stays " + text(row.name));
+      told("takes on or off (1/0, yes/no, true/false); " + std::string(row.name) + " stays " + text(row.name));
       return;
     }
     value = std::string(*v);
   }
+  // Kept as written: the rig tells the same again where it would be asked.
+  if (row.kind == SettingKind::HostPort && !value.empty() && !rigctld::parseAddress(value))
+    told("takes HOST:PORT (localhost:4532); the rig is not asked");
   values_[std::string(row.name)] = Value{std::move(value), source, line};
 }
 

@@ -104,6 +104,22 @@ TEST(SettingsFile, TheEnvironmentOverridesTheFileForTheRun) {
   EXPECT_EQ(s.byVariable("QSOPAD_RIG"), "[::1]:4532");
 }
 
+// A rig that is not HOST:PORT is told before the screen starts, from the file
+// or the environment; the value stays, so the contact entry tells it too.
+TEST(SettingsFile, ARigThatIsNotHostPortIsTold) {
+  const Settings fromLine = fromFile("\n  rig = localhost  \n");
+  EXPECT_EQ(fromLine.text("rig"), "localhost");
+  EXPECT_EQ(joined(fromLine.problems()),
+            "/home/ham/.config/qsopad/qsopad.conf:2: rig = 'localhost': takes HOST:PORT (localhost:4532); the rig is "
+            "not asked\n");
+  const Settings fromVariable = fromFile("rig = localhost:4532\n", {{"QSOPAD_RIG", "::1:4532"}});
+  EXPECT_EQ(fromVariable.text("rig"), "::1:4532");
+  EXPECT_EQ(joined(fromVariable.problems()),
+            "QSOPAD_RIG='::1:4532': takes HOST:PORT (localhost:4532); the rig is not asked\n");
+  for (const char* good : {"rig = localhost:4532", "rig = [::1]:4532", "rig = 192.168.1.5:4532", "rig ="})
+    EXPECT_TRUE(fromFile(good).problems().empty()) << good << "\n" << joined(fromFile(good).problems());
+}
+
 TEST(SettingsFile, WhereItIs) {
   EXPECT_EQ(Settings::fileName(environment({{"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}})), "/x/qsopad/qsopad.conf");
   EXPECT_EQ(Settings::fileName(environment({{"HOME", "/h"}})), "/h/.config/qsopad/qsopad.conf");
