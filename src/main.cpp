@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,19 @@ int settingsCommand(int argc, char** argv, const qsopad::Settings::Lookup& envir
   return 0;
 }
 
+// What the settings could not take would be hidden behind the full screen
+// the moment it starts: where standard error is this terminal, the operator
+// reads it first and starts the logbook with ENTER. Read from the descriptor
+// a line at a time, so keys typed after the ENTER stay for the screen.
+void waitForSettingsRead(const qsopad::Settings& settings) {
+  if (settings.problems().empty() || !isatty(STDERR_FILENO)) return;
+  std::fputs("qsopad: press ENTER to start the logbook (Ctrl+C to mend the settings first)\n", stderr);
+  for (char c = 0; c != '\n';) {
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n == 0 || (n < 0 && errno != EINTR)) break;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +152,7 @@ int main(int argc, char** argv) {
     std::fputs("qsopad: needs a terminal (standard input and output must be a tty)\n", stderr);
     return 1;
   }
+  waitForSettingsRead(settings);
 
   std::string message;
   int status = 0;

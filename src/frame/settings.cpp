@@ -9,10 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "base/ascii.h"
+#include "frame/console/devices/rigctld_rig.h"
 #include "frame/shown_text.h"
 
 namespace qsopad {
@@ -72,7 +71,7 @@ const SettingRow* rowNamed(std::string_view name) {
 char driveLetterOf(std::string_view name) {
   if (name.size() != kDriveName.size() + 1 || name.substr(0, kDriveName.size()) != kDriveName) return 0;
   const char c = name.back();
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : 0;
+  return c >= 'a' && c <= 'z' ? upperChar(c) : 0;
 }
 
 // A value as the messages show it: in quotes, no byte a terminal would take
@@ -98,22 +97,38 @@ std::string Settings::fileName(const Lookup& env) {
 }
 
 Settings Settings::load(const Lookup& env, const std::string& fileName) {
-  std::optional<std::string> text;
+  if (fileName.empty()) return read(env, fileName, std::nullopt);
+  // Opened without waiting: a FIFO in the file's place would otherwise hold
+  // the start-up until something writes to it.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return read(env, fileName, std::nullopt);
+  std::string reason;
+  std::string text;
   struct stat st {};
-  if (!fileName.empty() && ::stat(fileName.c_str(), &st) == 0) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    if (!S_ISREG(st.st_mode) || !in) {
-      Settings s = read(env, fileName, std::nullopt);
-      s.problems_.insert(s.problems_.begin(), escapedText(fileName) + ": cannot be read (" +
-                                                  (S_ISREG(st.st_mode) ? std::strerror(errno) : "not a file") +
-                                                  "); every setting keeps its default");
-      return s;
+  if (fd < 0) {
+    reason = std::strerror(errno);
+  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "not a file";
+  } else {
+    char chunk[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n > 0) {
+        text.append(chunk, static_cast<size_t>(n));
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        reason = std::strerror(errno);
+        break;
+      }
     }
   }
-  return read(env, fileName, text);
+  if (fd >= 0) ::close(fd);
+  if (reason.empty()) return read(env, fileName, text);
+  Settings s = read(env, fileName, std::nullopt);
+  s.problems_.insert(s.problems_.begin(),
+                     escapedText(fileName) + ": cannot be read (" + reason + "); every setting keeps its default");
+  return s;
 }
 
 Settings Settings::read(const Lookup& env, const std::string& fileName, const std::optional<std::string>& fileText) {
@@ -130,24 +145,33 @@ Settings Settings::read(const Lookup& env, const std::string& fileName, const st
 }
 
 void Settings::take(const SettingRow& row, std::string value, Source source, int line) {
+  // Where a value came from, as a message begins: the file's line or the variable.
+  auto told = [&](const std::string& what) {
+    problems_.push_back((source == Source::File
+                             ? escapedText(file_) + ":" + std::to_string(line) + ": " + std::string(row.name) + " = "
+                             : std::string(row.variable) + "=") +
+                        quoted(value) + ": " + what);
+  };
   if (row.kind == SettingKind::OnOff) {
     const auto v = onOff(value);
     if (!v) {
-      const std::string where = source == Source::File ? escapedText(file_) + ":" + std::to_string(line) + ": " +
-                                                             std::string(row.name) + " = "
-                                                       : std::string(row.variable) + "=";
-      problems_.push_back(where + quoted(value) + ": takes on or off (1/0, yes/no, true/false); " +
-                          std::string(row.name) + " stays " + text(row.name));
+      told("takes on or off (1/0, yes/no, true/false); " + std::string(row.name) + " stays " + text(row.name));
       return;
     }
     value = std::string(*v);
   }
+  // Kept as written: the rig tells the same again where it would be asked.
+  if (row.kind == SettingKind::HostPort && !value.empty() && !rigctld::parseAddress(value))
+    told("takes HOST:PORT (localhost:4532); the rig is not asked");
   values_[std::string(row.name)] = Value{std::move(value), source, line};
 }
 
 void Settings::readFile(std::string_view text) {
   int line = 0;
-  size_t at = 0;
+  // A file saved by an editor that marks UTF-8 begins with the mark; it is
+  // no part of the first name.
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  size_t at = text.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
@@ -247,8 +271,7 @@ std::string Settings::listing() const {
   };
   for (const SettingRow& r : kRows) line(std::string(r.name), values_.at(std::string(r.name)), r.variable);
   for (const auto& [letter, v] : drives_) {
-    const char lower = static_cast<char>(letter - 'A' + 'a');
-    line(std::string(kDriveName) + lower, v, std::string(kDriveVariable) + letter);
+    line(std::string(kDriveName) + lowerChar(letter), v, std::string(kDriveVariable) + letter);
   }
   return out;
 }

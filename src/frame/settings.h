@@ -16,7 +16,7 @@ namespace qsopad {
 enum class SettingKind {
   OnOff,     // 1/0, on/off, yes/no, true/false, in any case
   Text,      // taken as written
-  HostPort,  // HOST:PORT; its user tells the operator when it is not
+  HostPort,  // HOST:PORT; told at start-up when it is not, and by its user again
   Path,      // a host file or directory
 };
 

@@ -36,11 +36,8 @@ TEST(LogbookEndToEnd, NewUserLogsTwoContactsAndEditsTheFirst) {
   TmuxSession t;
   t.start(QSOPAD_BINARY, dir.str());
 
-  answer(t, "INCLUDE THE COLON.)?", "c");
-  answer(t, "ENTER PATH TO DIRECTORY.", "\\LOGS\\");
-  answer(t, "<- CORRECT ?", "y");
-  answer(t, "DO YOU HAVE A COLOR MONITOR ?", "y");
-  answer(t, "DO YOU WISH TO DO THE SETUP", "");
+  std::string shownAtStart;
+  ASSERT_TRUE(firstStartWithoutSetup(t, "y", shownAtStart)) << shownAtStart;
   ASSERT_TRUE(t.waitFor("DISK ENTRIES >  0")) << t.capture();
 
   // No profile yet: the band is asked, as is every field but the ten/ten number.
@@ -131,11 +128,8 @@ TEST(LogbookEndToEnd, AContactBegunRightAfterASearchTakesTheTimeNow) {
   TempDir dir;
   TmuxSession t;
   t.start(QSOPAD_BINARY, dir.str());
-  answer(t, "INCLUDE THE COLON.)?", "c");
-  answer(t, "ENTER PATH TO DIRECTORY.", "\\LOGS\\");
-  answer(t, "<- CORRECT ?", "y");
-  answer(t, "DO YOU HAVE A COLOR MONITOR ?", "y");
-  answer(t, "DO YOU WISH TO DO THE SETUP", "");
+  std::string shownAtStart;
+  ASSERT_TRUE(firstStartWithoutSetup(t, "y", shownAtStart)) << shownAtStart;
   ASSERT_TRUE(t.waitForTick()) << t.capture();
   const std::string shown = row(t.capture(), 2);
   const int opened = secondsOf(shown.substr(shown.find("UTC TIME IS > ") + 14));

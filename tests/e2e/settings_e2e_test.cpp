@@ -144,4 +144,28 @@ TEST(SettingsEndToEnd, TheSettingsFileTurnsAFeatureOn) {
   EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
 }
 
+// A line of the settings file the program cannot take is told on the
+// terminal and stays there until the operator starts the logbook with ENTER;
+// the full screen never hides it unread.
+TEST(SettingsEndToEnd, AMessageAboutTheSettingsIsReadBeforeTheScreenStarts) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  station(dir);
+  writeFile(dir.path() / "cfg" / "qsopad" / "qsopad.conf", "was = on\r\ncall_check = maybe\r\n");
+
+  TmuxSession t;
+  t.start("env -u QSOPAD_CALL_CHECK -u QSOPAD_WAS XDG_CONFIG_HOME='" + dir.str() + "/cfg' '" + QSOPAD_BINARY + "'",
+          dir.str());
+  ASSERT_TRUE(t.waitFor("press ENTER to start the logbook")) << t.capture();
+  const std::string told = t.capture();
+  EXPECT_NE(told.find("qsopad.conf:2: call_check = "), std::string::npos) << told;
+  EXPECT_EQ(told.find("DO YOU WISH TO DO THE SETUP"), std::string::npos) << told;
+  t.press("Enter");
+  ASSERT_TRUE(t.waitFor("DO YOU WISH TO DO THE SETUP")) << t.capture();
+  t.press("Enter");
+  ASSERT_TRUE(t.waitFor("UTC TIME IS > ")) << t.capture();
+  t.press("Escape");
+  EXPECT_TRUE(t.waitFor("QSOPAD-EXIT=0")) << t.capture();
+}
+
 }  // namespace qsopad::test

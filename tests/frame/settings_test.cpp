@@ -59,6 +59,10 @@ TEST(SettingsFile, LinesAndWhatTheySet) {
       {"printer |lp", "printer", "", ":1: not a setting (name = value): 'printer |lp'"},
       {"colour = on", "was", "off", ":1: unknown setting 'colour'"},
       {"was = \x1b[2J", "was", "off", ":1: was = '\\x1B[2J': takes on or off (1/0, yes/no, true/false); was stays off"},
+      {"\xEF\xBB\xBF"
+       "call_check = on\r",
+       "call_check", "on", ""},
+      {"call_check = on\r\n", "call_check", "on", ""},
   };
   for (const auto& c : cases) {
     const Settings s = fromFile(c.line);
@@ -98,6 +102,22 @@ TEST(SettingsFile, TheEnvironmentOverridesTheFileForTheRun) {
   EXPECT_EQ(s.byVariable("QSOPAD_WAS"), "1");
   EXPECT_EQ(s.byVariable("QSOPAD_CALL_CHECK"), "0");
   EXPECT_EQ(s.byVariable("QSOPAD_RIG"), "[::1]:4532");
+}
+
+// A rig that is not HOST:PORT is told before the screen starts, from the file
+// or the environment; the value stays, so the contact entry tells it too.
+TEST(SettingsFile, ARigThatIsNotHostPortIsTold) {
+  const Settings fromLine = fromFile("\n  rig = localhost  \n");
+  EXPECT_EQ(fromLine.text("rig"), "localhost");
+  EXPECT_EQ(joined(fromLine.problems()),
+            "/home/ham/.config/qsopad/qsopad.conf:2: rig = 'localhost': takes HOST:PORT (localhost:4532); the rig is "
+            "not asked\n");
+  const Settings fromVariable = fromFile("rig = localhost:4532\n", {{"QSOPAD_RIG", "::1:4532"}});
+  EXPECT_EQ(fromVariable.text("rig"), "::1:4532");
+  EXPECT_EQ(joined(fromVariable.problems()),
+            "QSOPAD_RIG='::1:4532': takes HOST:PORT (localhost:4532); the rig is not asked\n");
+  for (const char* good : {"rig = localhost:4532", "rig = [::1]:4532", "rig = 192.168.1.5:4532", "rig ="})
+    EXPECT_TRUE(fromFile(good).problems().empty()) << good << "\n" << joined(fromFile(good).problems());
 }
 
 TEST(SettingsFile, WhereItIs) {
@@ -182,6 +202,33 @@ TEST(SettingsCommand, TheSubcommandsMapTheDrivesOfTheFile) {
   writeFile(home.path() / "cfg" / "qsopad" / "qsopad.conf", "");
   r = shell(run + "export-adif -o out.adi");
   EXPECT_EQ(r.status, 1) << "without the drive the files are not there\n" << r.err;
+}
+
+// Something other than a file where the settings file belongs is told, and
+// the settings keep their defaults: a FIFO is never opened (it would wait
+// for a writer), a directory is not read.
+TEST(SettingsCommand, NoFileInItsPlaceIsToldAndNeverWaitedFor) {
+  const struct {
+    const char* make;  // shell commands that put it at FILE
+    const char* told;
+  } cases[] = {
+      {"mkfifo \"$FILE\"", "not a file"},
+      {"mkdir \"$FILE\"", "not a file"},
+  };
+  for (const auto& c : cases) {
+    TempDir home;
+    const std::string file = home.str() + "/cfg/qsopad/qsopad.conf";
+    const std::string run = "cd '" + home.str() + "' && FILE='" + file + "' && mkdir -p cfg/qsopad && " + c.make +
+                            " && env -u QSOPAD_CALL_CHECK XDG_CONFIG_HOME='" + home.str() + "/cfg' timeout 10 '" +
+                            QSOPAD_BINARY + "' ";
+    ShellResult r = shell(run + "--settings");
+    EXPECT_EQ(r.status, 0) << c.make << "\n" << r.err;
+    EXPECT_EQ(r.err, "qsopad: " + file + ": cannot be read (" + c.told + "); every setting keeps its default\n")
+        << c.make;
+    EXPECT_NE(r.out.find("\ncall_check  = off"), std::string::npos) << c.make << "\n" << r.out;
+    r = shell(run + "export-adif -o out.adi");
+    EXPECT_NE(r.status, 124) << c.make << ": waited on the settings file";
+  }
 }
 
 }  // namespace qsopad::test
