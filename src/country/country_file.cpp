@@ -10,23 +10,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "frame/shown_text.h"
 
 namespace qsopad::country {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// What the file's lines are padded with (a line may end in CR).
+constexpr std::string_view kBlanks = " \t\r";
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view trim(std::string_view s) { return trimmed(s, kBlanks); }
 
 bool isBlank(std::string_view s) { return trim(s).empty(); }
 
-char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isCallChar(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/'; }
 
@@ -44,9 +41,10 @@ bool isContinent(std::string_view s) {
   return false;
 }
 
-// A part after a slash that says how the station works, not where.
+// A part after a slash that says how the station works, not where: R is
+// a rover (not Russia), AE and AG a licence upgrade not yet on the call.
 bool isOperatingSuffix(std::string_view part) {
-  for (std::string_view s : {"P", "M", "A", "B", "J", "QRP", "QRPP", "LH", "BCN"})
+  for (std::string_view s : {"P", "M", "A", "B", "J", "R", "QRP", "QRPP", "LH", "BCN", "AE", "AG"})
     if (part == s) return true;
   return false;
 }
@@ -54,7 +52,7 @@ bool isOperatingSuffix(std::string_view part) {
 std::string normalised(std::string_view typed) {
   std::string call;
   for (char c : typed)
-    if (!blank(c)) call += upperChar(c);
+    if (!oneOf(c, kBlanks)) call += upperChar(c);
   return call;
 }
 

@@ -101,6 +101,9 @@ TEST(CountryFile, ResolvesCallsAsLoggersDo) {
       {"K1ABC/A", "K", 5, 8},
       {"K1ABC/LH", "K", 5, 8},
       {"K1ABC/M/P", "K", 5, 8},
+      {"K1ABC/R", "K", 5, 8},   // a rover, not in Russia
+      {"K1ABC/AG", "K", 5, 8},  // a licence upgrade pending
+      {"k1abc/ae", "K", 5, 8},
       {"G4ABC/P", "G", 14, 27},
       {"K1ABC/M", "K", 5, 8},  // M is England's prefix, but as a suffix mobile
       {"M0ABC", "G", 14, 27},
