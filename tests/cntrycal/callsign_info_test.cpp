@@ -296,3 +296,18 @@ TEST(CallsignInformation, ALongEntityNameKeepsToItsRoom) {
 }
 
 }  // namespace qsopad::test
+
+namespace qsopad::test {
+
+// A record never written (all NULs) or one without a call is no contact of
+// any entity: the count does not call it one without an entity.
+TEST(CallsignInformation, TheCountLeavesOutRecordsWithoutACall) {
+  Scenario s;
+  prefixOn(s);
+  logOf({worked("W1ABC", "20 ", "Y"), LogRecord{}, worked("", "40 ", "N"), worked("XX9ABC", "20 ", "N")}).startIn(s);
+  s.press(F8).enter();
+  EXPECT_EQ(shown(s, 11), std::string(23, ' ') + "WORKED 1 OF 10   CONFIRMED 1 OF 10") << s.dump();
+  EXPECT_NE(s.row(17).find("1 CONTACT WITHOUT AN ENTITY (/MM, /AM OR NO KNOWN PREFIX)"), std::string::npos) << s.dump();
+}
+
+}  // namespace qsopad::test
