@@ -23,9 +23,10 @@ class CountrySetting {
   ~CountrySetting() { ::unsetenv("QSOPAD_CTY"); }
 };
 
-std::vector<LogRecord> dxLog() {
+// One contact on 20 m for each call.
+std::vector<LogRecord> logOfCalls(std::initializer_list<const char*> calls) {
   std::vector<LogRecord> log;
-  for (const char* call : {"K2ABC", "4U1VIC", "JA1ABC", "K1ABC/MM", "KH6/W1XYZ"})
+  for (const char* call : calls)
     log.push_back(logRecord({.call = call,
                              .freq = "14.205",
                              .band = "20",
@@ -35,6 +36,8 @@ std::vector<LogRecord> dxLog() {
                              .setup = 1}));
   return log;
 }
+
+std::vector<LogRecord> dxLog() { return logOfCalls({"K2ABC", "4U1VIC", "JA1ABC", "K1ABC/MM", "KH6/W1XYZ"}); }
 
 std::string exported(const DataDir& d, std::vector<std::string> args, std::string* err = nullptr) {
   args.insert(args.begin(), {"--dir", d.base.str()});
@@ -126,15 +129,8 @@ TEST(ExportAdifCountry, TheIndependentParserTakesTheAddedFields) {
   if (!fs::exists(check / "node_modules" / "tcadif" / "package.json")) GTEST_SKIP() << "tcadif is not installed";
   if (!fs::exists(real)) GTEST_SKIP() << "hamradio-files is not installed";
 
-  std::vector<LogRecord> log;
-  for (const char* call : {"W1AW", "KL7ABC", "4U1VIC", "IT9ABC/P", "TA1ABC", "JA1ABC/6", "VK9NS", "K1ABC/MM", "KC4AAA"})
-    log.push_back(logRecord({.call = call,
-                             .freq = "14.205",
-                             .band = "20",
-                             .mode = "SSB",
-                             .date = "06-15-89",
-                             .time = "12:00:00",
-                             .setup = 1}));
+  const std::vector<LogRecord> log =
+      logOfCalls({"W1AW", "KL7ABC", "4U1VIC", "IT9ABC/P", "TA1ABC", "JA1ABC/6", "VK9NS", "K1ABC/MM", "KC4AAA"});
   DataDir d(log, {setup("HIRAM", "TS-430", "100", "DIPOLE", "35")});
   TempDir work;
   const fs::path adi = work.path() / "log.adi", out = work.path() / "out", err = work.path() / "err";
