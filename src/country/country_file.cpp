@@ -343,10 +343,18 @@ Resolution CountryFile::ofCall(std::string_view call) const {
   return {};
 }
 
+// How many characters follow the last digit of a part: a prefix has few
+// (KH6, VK9X), a call more (W1AW); one without a digit (F, TF) is a prefix.
+size_t afterDigit(std::string_view part) {
+  const size_t digit = part.find_last_of("0123456789");
+  return digit == std::string_view::npos ? 0 : part.size() - digit - 1;
+}
+
 // A call with slashes: /MM and /AM are at sea and in the air; /P, /M, /QRP
 // and their like say how, not where; one digit moves the call to that call
 // area; of a call and a prefix (KH6/K1ABC, K1ABC/KH6) the shorter part is
-// the prefix.
+// the prefix, and of two as long the one with fewer characters after its
+// digit (W1AW/VK9X).
 Resolution CountryFile::resolve(std::string_view typed) const {
   const std::string call = normalised(typed);
   if (call.empty()) return {};
@@ -370,7 +378,8 @@ Resolution CountryFile::resolve(std::string_view typed) const {
       area = part[0];
       continue;
     }
-    if (part.size() < place.size()) place = part;
+    if (part.size() < place.size() || (part.size() == place.size() && afterDigit(part) < afterDigit(place)))
+      place = part;
     elsewhere = true;
   }
   if (elsewhere) return ofCall(place);

@@ -94,6 +94,8 @@ TEST(CountryFile, ResolvesCallsAsLoggersDo) {
       {"KH6/K1ABC", "KH6", 31, 61},
       {"K1ABC/KH6", "KH6", 31, 61},
       {"K1ABC/KH6/P", "KH6", 31, 61},
+      {"W1A/KH6", "KH6", 31, 61},  // as long as the call: the one that ends in its digit
+      {"KH6/W1A", "KH6", 31, 61},
       {"K1HI", "KH6", 31, 61},  // an exact call of another entity's prefix
       {"K1ABC/P", "K", 5, 8},
       {"K1ABC/M", "K", 5, 8},
@@ -247,6 +249,8 @@ TEST(CountryFile, TheRealFileResolvesRealCalls) {
       {"JA1ABC/6", "Japan", 25, 45, 339},
       {"JA1ABC/JD1", "Ogasawara", 27, 45, 192},
       {"F/G3ABC", "France", 14, 27, 227},
+      {"W1AW/VK9X", "Christmas Island", 29, 54, 35},
+      {"VK9X/W1AW", "Christmas Island", 29, 54, 35},
       {"DL1ABC/QRP", "Fed. Rep. of Germany", 14, 28, 230},
       {"4U1A", "Vienna Intl Ctr", 15, 28, 206},
       {"IT9ABC/P", "Sicily", 15, 28, 248},
