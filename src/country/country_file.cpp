@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "base/ascii.h"
 #include "frame/shown_text.h"
@@ -32,7 +33,10 @@ bool number(std::string_view s, T& out) {
   s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return false;
+  // from_chars takes "nan" and "inf" too, which no range check would stop.
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
 }
 
 bool isContinent(std::string_view s) {
