@@ -13,6 +13,10 @@ namespace {
 
 using country::CountryFile;
 
+// The name of an entity in `room` columns: a country file of the
+// operator's own may hold names longer than the standard file's.
+std::string nameIn(const country::Entity& e, size_t room) { return upper(e.name).substr(0, room); }
+
 std::string twoDigits(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 std::string degrees(double v, char positive, char negative) {
@@ -71,7 +75,7 @@ void paintEntity(Program& p, const CountryFile& file, const std::string& call, c
   if (!r) return centred(p, 12, call + ": " + std::string(CountryFile::noEntityText(r.none)));
   const country::Entity& e = *r.entity;
   const country::Place& at = r.place;
-  p.at(11, 3, "ENTITY > " + upper(e.name));
+  p.at(11, 3, "ENTITY > " + nameIn(e, 35));
   p.at(11, 48, "PREFIX > " + e.prefix);
   if (e.dxccNumber > 0) p.at(11, 65, "DXCC # > " + std::to_string(e.dxccNumber));
   p.at(12, 3, "CONTINENT > " + at.continent);
@@ -89,8 +93,8 @@ void paintEntity(Program& p, const CountryFile& file, const std::string& call, c
          "DISTANCE > " + std::to_string(std::lround(path.km)) + " KM  " + std::to_string(std::lround(path.miles())) +
              " MI");
   }
-  p.at(15, 3, home.from);
-  if (!e.dxcc) p.at(16, 3, "FOR DXCC IT COUNTS AS " + upper(file.entities()[e.parent].name));
+  p.at(15, 3, home.from.substr(0, 77));
+  if (!e.dxcc) p.at(16, 3, "FOR DXCC IT COUNTS AS " + nameIn(file.entities()[e.parent], 55));
 
   if (!log.tally) return logFault(p, 17, log.fault);
   const EntityMarks& m = log.tally->of(e);

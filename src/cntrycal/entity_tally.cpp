@@ -14,8 +14,11 @@ size_t bandIndex(const Text<3>& band) {
 EntityTally::EntityTally(const country::CountryFile& file) : file_(file), marks_(file.entities().size()) {}
 
 void EntityTally::add(int logNo, const LogRecord& entry) {
-  if (entry.deleted()) return;
-  const country::Resolution r = file_.resolve(trimmed(viewOf(entry.HisCall)));
+  // A record never written, or one without a call, is no contact of any
+  // entity, nor one of none.
+  const std::string_view call = trimmed(viewOf(entry.HisCall));
+  if (entry.deleted() || call.empty()) return;
+  const country::Resolution r = file_.resolve(call);
   if (!r) {
     ++withoutEntity_;
     return;

@@ -9,24 +9,22 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
+#include "base/ascii.h"
 #include "frame/shown_text.h"
 
 namespace qsopad::country {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// What the file's lines are padded with (a line may end in CR).
+constexpr std::string_view kBlanks = " \t\r";
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view trim(std::string_view s) { return trimmed(s, kBlanks); }
 
 bool isBlank(std::string_view s) { return trim(s).empty(); }
 
-char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isCallChar(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/'; }
 
@@ -35,7 +33,10 @@ bool number(std::string_view s, T& out) {
   s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return false;
+  // from_chars takes "nan" and "inf" too, which no range check would stop.
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
 }
 
 bool isContinent(std::string_view s) {
@@ -44,9 +45,10 @@ bool isContinent(std::string_view s) {
   return false;
 }
 
-// A part after a slash that says how the station works, not where.
+// A part after a slash that says how the station works, not where: R is
+// a rover (not Russia), AE and AG a licence upgrade not yet on the call.
 bool isOperatingSuffix(std::string_view part) {
-  for (std::string_view s : {"P", "M", "A", "B", "J", "QRP", "QRPP", "LH", "BCN"})
+  for (std::string_view s : {"P", "M", "A", "B", "J", "R", "QRP", "QRPP", "LH", "BCN", "AE", "AG"})
     if (part == s) return true;
   return false;
 }
@@ -54,7 +56,7 @@ bool isOperatingSuffix(std::string_view part) {
 std::string normalised(std::string_view typed) {
   std::string call;
   for (char c : typed)
-    if (!blank(c)) call += upperChar(c);
+    if (!oneOf(c, kBlanks)) call += upperChar(c);
   return call;
 }
 
@@ -345,10 +347,18 @@ Resolution CountryFile::ofCall(std::string_view call) const {
   return {};
 }
 
+// How many characters follow the last digit of a part: a prefix has few
+// (KH6, VK9X), a call more (W1AW); one without a digit (F, TF) is a prefix.
+size_t afterDigit(std::string_view part) {
+  const size_t digit = part.find_last_of("0123456789");
+  return digit == std::string_view::npos ? 0 : part.size() - digit - 1;
+}
+
 // A call with slashes: /MM and /AM are at sea and in the air; /P, /M, /QRP
 // and their like say how, not where; one digit moves the call to that call
 // area; of a call and a prefix (KH6/K1ABC, K1ABC/KH6) the shorter part is
-// the prefix.
+// the prefix, and of two as long the one with fewer characters after its
+// digit (W1AW/VK9X).
 Resolution CountryFile::resolve(std::string_view typed) const {
   const std::string call = normalised(typed);
   if (call.empty()) return {};
@@ -372,7 +382,8 @@ Resolution CountryFile::resolve(std::string_view typed) const {
       area = part[0];
       continue;
     }
-    if (part.size() < place.size()) place = part;
+    if (part.size() < place.size() || (part.size() == place.size() && afterDigit(part) < afterDigit(place)))
+      place = part;
     elsewhere = true;
   }
   if (elsewhere) return ofCall(place);

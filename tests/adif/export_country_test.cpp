@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "adif/data_dir.h"
@@ -22,9 +23,10 @@ class CountrySetting {
   ~CountrySetting() { ::unsetenv("QSOPAD_CTY"); }
 };
 
-std::vector<LogRecord> dxLog() {
+// One contact on 20 m for each call.
+std::vector<LogRecord> logOfCalls(std::initializer_list<const char*> calls) {
   std::vector<LogRecord> log;
-  for (const char* call : {"K2ABC", "4U1VIC", "JA1ABC", "K1ABC/MM", "KH6/W1XYZ"})
+  for (const char* call : calls)
     log.push_back(logRecord({.call = call,
                              .freq = "14.205",
                              .band = "20",
@@ -34,6 +36,8 @@ std::vector<LogRecord> dxLog() {
                              .setup = 1}));
   return log;
 }
+
+std::vector<LogRecord> dxLog() { return logOfCalls({"K2ABC", "4U1VIC", "JA1ABC", "K1ABC/MM", "KH6/W1XYZ"}); }
 
 std::string exported(const DataDir& d, std::vector<std::string> args, std::string* err = nullptr) {
   args.insert(args.begin(), {"--dir", d.base.str()});
@@ -109,6 +113,53 @@ TEST(ExportAdifCountry, ACountryFileThatCannotBeUsedWritesNothing) {
     EXPECT_EQ(out.str(), "") << c.what;
     EXPECT_FALSE(fs::exists(adi)) << c.what;
   }
+}
+
+}  // namespace qsopad::test
+
+namespace qsopad::test {
+
+// The real binary with the installed country file, read back by the
+// independent parser of tools/adif-check: every added field is one that
+// ADIF's types and enumerations accept, and each record has its own.
+TEST(ExportAdifCountry, TheIndependentParserTakesTheAddedFields) {
+  const fs::path check = fs::path(QSOPAD_SOURCE_DIR) / "tools" / "adif-check";
+  const char* real = "/usr/share/hamradio-files/cty.dat";
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  if (!fs::exists(check / "node_modules" / "tcadif" / "package.json")) GTEST_SKIP() << "tcadif is not installed";
+  if (!fs::exists(real)) GTEST_SKIP() << "hamradio-files is not installed";
+
+  const std::vector<LogRecord> log =
+      logOfCalls({"W1AW", "KL7ABC", "4U1VIC", "IT9ABC/P", "TA1ABC", "JA1ABC/6", "VK9NS", "K1ABC/MM", "KC4AAA"});
+  DataDir d(log, {setup("HIRAM", "TS-430", "100", "DIPOLE", "35")});
+  TempDir work;
+  const fs::path adi = work.path() / "log.adi", out = work.path() / "out", err = work.path() / "err";
+  ASSERT_EQ(runQsopad("export-adif --country --dir '" + d.base.str() + "' -o '" + adi.string() + "'", out, err), 0)
+      << readFile(err);
+  const std::string cmd = "node '" + (check / "check.js").string() + "' '" + adi.string() + "' >'" + out.string() +
+                          "' 2>'" + err.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(err);
+
+  // record number -> "NAME=value ..." of the added fields
+  std::map<std::string, std::string> added;
+  std::istringstream lines(readFile(out));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+    const std::string name = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    if (line[0] == 'R' && (name == "COUNTRY" || name == "DXCC" || name == "CQZ" || name == "ITUZ" || name == "CONT"))
+      added[line.substr(0, tab1)] += name + "=" + line.substr(tab2 + 1) + " ";
+  }
+  const std::map<std::string, std::string> expected = {
+      {"R1", "COUNTRY=UNITED STATES OF AMERICA DXCC=291 CQZ=5 ITUZ=8 CONT=NA "},
+      {"R2", "COUNTRY=ALASKA DXCC=6 CQZ=1 ITUZ=1 CONT=NA "},
+      {"R3", "COUNTRY=AUSTRIA DXCC=206 CQZ=15 ITUZ=28 CONT=EU "},
+      {"R4", "COUNTRY=ITALY DXCC=248 CQZ=15 ITUZ=28 CONT=EU "},
+      {"R5", "COUNTRY=ASIATIC TURKEY DXCC=390 CQZ=20 ITUZ=39 CONT=EU "},
+      {"R6", "COUNTRY=JAPAN DXCC=339 CQZ=25 ITUZ=45 CONT=AS "},
+      {"R7", "COUNTRY=NORFOLK ISLAND DXCC=189 CQZ=32 ITUZ=60 CONT=OC "},
+      {"R9", "COUNTRY=ANTARCTICA DXCC=13 CQZ=39 ITUZ=74 CONT=SA "},
+  };
+  EXPECT_EQ(added, expected) << readFile(adi);
 }
 
 }  // namespace qsopad::test

@@ -269,3 +269,45 @@ TEST(CallCheckEntity, TheHistoryMakesRoomForTheEntity) {
 }
 
 }  // namespace qsopad::test
+
+namespace qsopad::test {
+
+// A country file of the operator's own may give an entity a name longer
+// than any of the standard file's: it is cut to its room in the panel, and
+// no row runs into the next.
+TEST(CallsignInformation, ALongEntityNameKeepsToItsRoom) {
+  const std::string name(70, 'N');
+  Scenario s;
+  prefixOn(s, name + ":  05: 08: NA: 37.60: 91.87: 5.0: K:\n    K,W;\nNear: 14: 27: EU: 52: 1: 0: *KX:\n KX;\n");
+  logOf({}).startIn(s);
+  s.press(F8).line("K1ABC");
+  EXPECT_EQ(shown(s, 11), "  ENTITY > " + name.substr(0, 35) + " PREFIX > K       DXCC # > 291") << s.dump();
+  EXPECT_EQ(s.text(12, 1, 14), "  CONTINENT > ") << s.dump();
+  EXPECT_EQ(shown(s, 15), "  FROM W1AW, " + name.substr(0, 77 - 11)) << s.dump();
+  EXPECT_EQ(s.text(16, 1, 14), "              ") << s.dump();
+  EXPECT_EQ(s.text(17, 1, 14), "  WORKED    > ") << s.dump();
+
+  s.line("KX1ABC");
+  EXPECT_EQ(shown(s, 16), "  FOR DXCC IT COUNTS AS " + name.substr(0, 55)) << s.dump();
+  EXPECT_EQ(s.text(17, 1, 14), "  WORKED    > ") << s.dump();
+  EXPECT_EQ(shown(s, 18), "  CONFIRMED > NONE") << s.dump();
+  s.enter();
+  EXPECT_EQ(s.text(21, 4, 17), " -> STATION INFO.") << s.dump();
+}
+
+}  // namespace qsopad::test
+
+namespace qsopad::test {
+
+// A record never written (all NULs) or one without a call is no contact of
+// any entity: the count does not call it one without an entity.
+TEST(CallsignInformation, TheCountLeavesOutRecordsWithoutACall) {
+  Scenario s;
+  prefixOn(s);
+  logOf({worked("W1ABC", "20 ", "Y"), LogRecord{}, worked("", "40 ", "N"), worked("XX9ABC", "20 ", "N")}).startIn(s);
+  s.press(F8).enter();
+  EXPECT_EQ(shown(s, 11), std::string(23, ' ') + "WORKED 1 OF 10   CONFIRMED 1 OF 10") << s.dump();
+  EXPECT_NE(s.row(17).find("1 CONTACT WITHOUT AN ENTITY (/MM, /AM OR NO KNOWN PREFIX)"), std::string::npos) << s.dump();
+}
+
+}  // namespace qsopad::test

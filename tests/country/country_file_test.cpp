@@ -94,6 +94,8 @@ TEST(CountryFile, ResolvesCallsAsLoggersDo) {
       {"KH6/K1ABC", "KH6", 31, 61},
       {"K1ABC/KH6", "KH6", 31, 61},
       {"K1ABC/KH6/P", "KH6", 31, 61},
+      {"W1A/KH6", "KH6", 31, 61},  // as long as the call: the one that ends in its digit
+      {"KH6/W1A", "KH6", 31, 61},
       {"K1HI", "KH6", 31, 61},  // an exact call of another entity's prefix
       {"K1ABC/P", "K", 5, 8},
       {"K1ABC/M", "K", 5, 8},
@@ -101,6 +103,9 @@ TEST(CountryFile, ResolvesCallsAsLoggersDo) {
       {"K1ABC/A", "K", 5, 8},
       {"K1ABC/LH", "K", 5, 8},
       {"K1ABC/M/P", "K", 5, 8},
+      {"K1ABC/R", "K", 5, 8},   // a rover, not in Russia
+      {"K1ABC/AG", "K", 5, 8},  // a licence upgrade pending
+      {"k1abc/ae", "K", 5, 8},
       {"G4ABC/P", "G", 14, 27},
       {"K1ABC/M", "K", 5, 8},  // M is England's prefix, but as a suffix mobile
       {"M0ABC", "G", 14, 27},
@@ -156,6 +161,9 @@ TEST(CountryFile, AGarbledFileIsRefusedNamingTheLine) {
       {good + "Bad: 5: 8: NA: 91: 2: 3: X:\n X;\n", "LINE 3: NO LATITUDE: '91'"},
       {good + "Bad: 5: 8: NA: 1: east: 3: X:\n X;\n", "LINE 3: NO LONGITUDE: 'east'"},
       {good + "Bad: 5: 8: NA: 1: 2: 3h: X:\n X;\n", "LINE 3: NO UTC OFFSET: '3h'"},
+      {good + "Bad: 5: 8: NA: nan: 2: 3: X:\n X;\n", "LINE 3: NO LATITUDE: 'nan'"},
+      {good + "Bad: 5: 8: NA: 1: -NaN: 3: X:\n X;\n", "LINE 3: NO LONGITUDE: '-NaN'"},
+      {good + "Bad: 5: 8: NA: 1: 2: nan: X:\n X;\n", "LINE 3: NO UTC OFFSET: 'nan'"},
       {good + "Bad: 5: 8: NA: 1: 2: 3: *:\n X;\n", "LINE 3: NO PRIMARY PREFIX: '*'"},
       {good + "Bad: 5: 8: NA: 1: 2: 3: X: more\n X;\n", "LINE 3: TEXT AFTER THE EIGHTH ':'"},
       {": 5: 8: NA: 1: 2: 3: X:\n X;\n", "LINE 1: AN ENTITY WITHOUT A NAME"},
@@ -231,6 +239,26 @@ TEST(CountryFile, TheRealFileResolvesRealCalls) {
       {"4U1VIC", "Vienna Intl Ctr", 15, 28, 206},
       {"TA1ABC", "European Turkey", 20, 39, 390},
       {"VK9NS", "Norfolk Island", 32, 60, 189},
+      {"n0abc", "United States of America", 4, 7, 291},
+      {" aa7 xx ", "United States of America", 3, 6, 291},
+      {"W1AW/R", "United States of America", 5, 8, 291},
+      {"KL7ABC", "Alaska", 1, 1, 6},
+      {"AL7A", "Alaska", 1, 1, 6},
+      {"W1AW/KL7", "Alaska", 1, 1, 6},
+      {"NH6X", "Hawaii", 31, 61, 110},
+      {"KP4ABC", "Puerto Rico", 8, 11, 202},
+      {"KG4AB", "Guantanamo Bay", 8, 11, 105},
+      {"VY1ABC", "Canada", 1, 2, 1},
+      {"JA1ABC/6", "Japan", 25, 45, 339},
+      {"JA1ABC/JD1", "Ogasawara", 27, 45, 192},
+      {"F/G3ABC", "France", 14, 27, 227},
+      {"W1AW/VK9X", "Christmas Island", 29, 54, 35},
+      {"VK9X/W1AW", "Christmas Island", 29, 54, 35},
+      {"DL1ABC/QRP", "Fed. Rep. of Germany", 14, 28, 230},
+      {"4U1A", "Vienna Intl Ctr", 15, 28, 206},
+      {"IT9ABC/P", "Sicily", 15, 28, 248},
+      {"IG9ABC", "African Italy", 33, 37, 248},
+      {"TA2ABC", "Asiatic Turkey", 20, 39, 390},
   };
   for (const Case& c : cases) {
     const country::Resolution r = real.resolve(c.call);
@@ -241,6 +269,16 @@ TEST(CountryFile, TheRealFileResolvesRealCalls) {
     EXPECT_EQ(r.entity->dxccNumber, c.number) << c.call;
   }
   EXPECT_EQ(real.resolve("K1ABC/MM").none, NoEntity::Maritime);
+  EXPECT_EQ(real.resolve("dl1abc/am").none, NoEntity::Aeronautical);
+  // The non-DXCC entities count under their parents.
+  for (const auto& [call, parent] : {std::pair{"4U1VIC", "Austria"}, {"IT9ABC", "Italy"}, {"TA1ABC", "Asiatic Turkey"}})
+    EXPECT_EQ(real.entities()[real.resolve(call).entity->parent].name, parent) << call;
+  // West is positive in the file, hours behind UTC too.
+  const country::Place japan = real.resolve("JA1ABC").place, usa = real.resolve("W1AW").place;
+  EXPECT_GT(japan.longitude, 100);
+  EXPECT_DOUBLE_EQ(japan.utcOffset, 9);
+  EXPECT_LT(usa.longitude, -50);
+  EXPECT_DOUBLE_EQ(usa.utcOffset, -5);
 
   // Without the csv, every non-DXCC entity still finds the parent that the
   // csv's numbers give it.
