@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "adif/data_dir.h"
+#include "adif/run_subcommand.h"
 #include "frame/data_lock.h"
 
 namespace qsopad::test {
@@ -43,22 +44,6 @@ const char* const kFile =
     "Junior the Second <EOR>\r\n"
     "<CALL:4>N0NE <QSO_DATE:8>20231106 <MODE:2>CW <EOR>\r\n";
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome importFile(const DataDir& d, const std::string& text, std::vector<std::string> more = {}) {
-  const fs::path file = d.base.path() / "in.adi";
-  writeFile(file, text);
-  std::vector<std::string> args = {file.string(), "--dir", d.base.str()};
-  args.insert(args.end(), more.begin(), more.end());
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int status = adif::importAdif(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-
 // Every file under a root with its bytes: what a cut back restores (their
 // times it cannot).
 std::map<std::string, std::string> contents(const fs::path& root) {
@@ -76,7 +61,7 @@ TEST(ImportAdifCommand, AppendsAfterTheLastContactAndChangesNothingStored) {
   DataDir d(storedLog(), storedSetUps());
   const std::string logBefore = readFile(d.logs / "loga.dat"), setUpsBefore = readFile(d.logs / "ScrDat.dat");
 
-  const Outcome r = importFile(d, kFile);
+  const Ran r = importText(d, kFile);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
@@ -112,9 +97,9 @@ TEST(ImportAdifCommand, AppendsAfterTheLastContactAndChangesNothingStored) {
 // file, is a duplicate; a deleted entry is no longer in the log.
 TEST(ImportAdifCommand, DuplicatesAreSkippedAndCounted) {
   DataDir d(storedLog(), storedSetUps());
-  ASSERT_EQ(importFile(d, kFile).status, 0);
+  ASSERT_EQ(importText(d, kFile).status, 0);
   const std::string log = readFile(d.logs / "loga.dat"), setUps = readFile(d.logs / "ScrDat.dat");
-  const Outcome again = importFile(d, kFile);
+  const Ran again = importText(d, kFile);
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.err.substr(0, again.err.find('\n')),
             "qsopad import-adif: 0 contacts imported, 3 duplicates skipped, 1 invalid record skipped, 1 warning");
@@ -122,7 +107,7 @@ TEST(ImportAdifCommand, DuplicatesAreSkippedAndCounted) {
   EXPECT_EQ(readFile(d.logs / "ScrDat.dat"), setUps);
 
   DataDir fresh(storedLog(), storedSetUps());
-  const Outcome r = importFile(fresh,
+  const Ran r = importText(fresh,
                            "<CALL:5>K2ABC <QSO_DATE:8>19890615 <TIME_ON:6>120000 <BAND:3>20m <MODE:3>SSB <EOR>"  // stored
                            "<CALL:5>K2DEL <QSO_DATE:8>19890615 <TIME_ON:4>1201 <BAND:3>40m <MODE:2>CW <EOR>"  // deleted
                            "<CALL:5>K2ABC <QSO_DATE:8>19890615 <TIME_ON:6>120000 <BAND:3>40m <MODE:3>SSB <EOR>"
@@ -155,7 +140,7 @@ TEST(ImportAdifCommand, DryRunTellsEverythingAndWritesNothing) {
             "with 2 new set-ups, 0 duplicates skipped, 1 invalid record skipped, 2 warnings");
 
   // Without --dry-run the same files are made.
-  const Outcome r = importFile(d, kFile);
+  const Ran r = importText(d, kFile);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readFile(d.logs / "Loga.dat").size(), 3 * sizeof(LogRecord));
   EXPECT_EQ(readFile(d.logs / "ScrDat.dat").size(), 2 * sizeof(OperatingRecord));
@@ -238,7 +223,7 @@ TEST(ImportAdifCommand, RefusedWhileTheLogbookRunsOnTheDirectory) {
       EXPECT_EQ(snapshot(d.base.path()), before);
     }
   }
-  EXPECT_EQ(importFile(d, kFile).status, 0);
+  EXPECT_EQ(importText(d, kFile).status, 0);
 }
 
 // Log numbers and set-up numbers are 16-bit: an import that would pass
@@ -250,7 +235,7 @@ TEST(ImportAdifCommand, RefusedPastTheRecordLimit) {
       "<CALL:4>W3AW <QSO_DATE:8>20231105 <TIME_ON:4>1434 <FREQ:6>14.076 <MODE:3>FT8 <EOR>";
   {
     DataDir d(std::vector<LogRecord>(kMaxRecords - 3, storedLog()[0]), storedSetUps());
-    ASSERT_EQ(importFile(d, three).status, 0);  // exactly full
+    ASSERT_EQ(importText(d, three).status, 0);  // exactly full
     EXPECT_EQ(readFile(d.logs / "loga.dat").size(), kMaxRecords * sizeof(LogRecord));
   }
   {
@@ -258,7 +243,7 @@ TEST(ImportAdifCommand, RefusedPastTheRecordLimit) {
     ageAll(d.base.path());
     const auto before = snapshot(d.logs);
     for (const std::vector<std::string>& more : {std::vector<std::string>{}, {"--dry-run"}}) {
-      const Outcome r = importFile(d, three, more);
+      const Ran r = importText(d, three, more);
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.err,
                 "qsopad import-adif: Loga.dat holds 32765 contacts and the file has 3 more to import: 32768 would "
@@ -270,7 +255,7 @@ TEST(ImportAdifCommand, RefusedPastTheRecordLimit) {
     DataDir d(storedLog(), std::vector<OperatingRecord>(kMaxRecords - 2, storedSetUps()[0]));
     ageAll(d.base.path());
     const auto before = snapshot(d.logs);
-    const Outcome r = importFile(d, three);
+    const Ran r = importText(d, three);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "qsopad import-adif: ScrDat.dat holds 32765 set-ups and the import needs 3 more: 32768 would pass "
