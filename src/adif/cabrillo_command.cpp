@@ -11,6 +11,7 @@
 #include "adif/cabrillo_tables.h"
 #include "adif/log_reader.h"
 #include "adif/output_file.h"
+#include "base/ascii.h"
 #include "frame/shown_text.h"
 
 namespace qsopad::adif {
@@ -46,12 +47,6 @@ struct Options {
 
 // A value given, for a message: quoted, a line end in it shown as \x0A.
 std::string quoted(const std::string& value) { return "'" + escapedText(value) + "'"; }
-
-std::string upperCase(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 std::string joined(std::span<const std::string_view> values) {
   std::string out;
@@ -158,7 +153,7 @@ CabrilloRequest request(const Options& o, std::string& problem) {
   }
   if (!problem.empty()) return r;
 
-  r.contest = upperCase(*o.contest);
+  r.contest = upper(*o.contest);
   if (r.contest.empty() || r.contest.size() > 32 || !std::all_of(r.contest.begin(), r.contest.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
       }))
@@ -180,7 +175,7 @@ CabrilloRequest request(const Options& o, std::string& problem) {
   const auto tags = categoryTags();
   for (size_t t = 0; t < tags.size(); ++t) {
     if (!o.categories[t]) continue;
-    const std::string value = upperCase(*o.categories[t]);
+    const std::string value = upper(*o.categories[t]);
     if (std::find(tags[t].allowed.begin(), tags[t].allowed.end(), value) == tags[t].allowed.end()) {
       fail(std::string(tags[t].option) + ": " + quoted(*o.categories[t]) + " is not one of " + joined(tags[t].allowed));
       continue;
@@ -206,7 +201,7 @@ CabrilloRequest request(const Options& o, std::string& problem) {
     // Calls with blanks or commas between them; @ marks the host's call.
     std::string calls, word;
     bool good = true;
-    for (char c : upperCase(*o.operators) + " ") {
+    for (char c : upper(*o.operators) + " ") {
       if (c == ' ' || c == ',') {
         if (!word.empty()) calls += (calls.empty() ? "" : " ") + word;
         word.clear();

@@ -7,6 +7,7 @@
 #include "adif/ascii_text.h"
 #include "adif/cabrillo_tables.h"
 #include "adif/data_directory.h"
+#include "base/ascii.h"
 
 namespace qsopad::adif {
 
@@ -35,8 +36,6 @@ struct Placeholder {
 constexpr Placeholder kPlaceholders[] = {
     {"{serial}", SentPiece::Serial}, {"{rst}", SentPiece::Rst}, {"{state}", SentPiece::State}};
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A field as the format takes it, appended to `out`: ASCII, upper case,
 // its blanks trimmed and a run of blanks inside it made one.
 void exchangeText(std::string_view field, int& unknown, std::string& out) {
@@ -44,7 +43,7 @@ void exchangeText(std::string_view field, int& unknown, std::string& out) {
   unknown += appendAscii(field, ascii);
   for (char c : ascii) {
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += upper(c);
+    out += upperChar(c);
   }
 }
 
@@ -107,7 +106,7 @@ std::vector<SentWord> parseSent(std::string_view text, std::string& problem) {
         return {};
       }
       if (word.empty() || word.back().kind != SentPiece::Text) word.push_back({SentPiece::Text, {}});
-      word.back().text += upper(c);
+      word.back().text += upperChar(c);
       ++i;
     }
     words.push_back(std::move(word));
@@ -129,7 +128,7 @@ std::vector<const ReceivedField*> parseReceived(std::string_view text, std::stri
     const size_t comma = std::min(text.find(',', start), text.size());
     std::string name;
     for (char c : text.substr(start, comma - start))
-      if (c != ' ') name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      if (c != ' ') name += lowerChar(c);
     const auto f = std::find_if(std::begin(kReceived), std::end(kReceived),
                                 [&](const ReceivedField& f) { return f.name == name; });
     if (f == std::end(kReceived)) {

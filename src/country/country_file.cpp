@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "frame/shown_text.h"
 
 namespace qsopad::country {
@@ -26,7 +27,6 @@ std::string_view trim(std::string_view s) {
 
 bool isBlank(std::string_view s) { return trim(s).empty(); }
 
-char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isCallChar(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/'; }
 
@@ -243,8 +243,7 @@ class Parser {
     if (exact) token.remove_prefix(1);
     size_t at = 0;
     while (at < token.size() && isCallChar(token[at])) ++at;
-    std::string key(token.substr(0, at));
-    for (char& c : key) c = upperChar(c);
+    std::string key = upper(token.substr(0, at));
     if (key.empty()) throw fault(line_, "NO PREFIX OR CALL IN '" + std::string(token) + "'");
     CountryFile::Entry entry{entity, f_.entities_[entity].place};
     Place& p = entry.place;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii.h"
+
 namespace qsopad::country {
 
 namespace {
@@ -11,8 +13,6 @@ constexpr double kEarthKm = 6371.0;
 constexpr double kPi = 3.14159265358979323846;
 
 double radians(double deg) { return deg * kPi / 180.0; }
-
-char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 

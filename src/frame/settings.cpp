@@ -72,7 +72,7 @@ const SettingRow* rowNamed(std::string_view name) {
 char driveLetterOf(std::string_view name) {
   if (name.size() != kDriveName.size() + 1 || name.substr(0, kDriveName.size()) != kDriveName) return 0;
   const char c = name.back();
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : 0;
+  return c >= 'a' && c <= 'z' ? upperChar(c) : 0;
 }
 
 // A value as the messages show it: in quotes, no byte a terminal would take
@@ -247,8 +247,7 @@ std::string Settings::listing() const {
   };
   for (const SettingRow& r : kRows) line(std::string(r.name), values_.at(std::string(r.name)), r.variable);
   for (const auto& [letter, v] : drives_) {
-    const char lower = static_cast<char>(letter - 'A' + 'a');
-    line(std::string(kDriveName) + lower, v, std::string(kDriveVariable) + letter);
+    line(std::string(kDriveName) + lowerChar(letter), v, std::string(kDriveVariable) + letter);
   }
   return out;
 }
