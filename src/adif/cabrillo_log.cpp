@@ -48,12 +48,7 @@ void exchangeText(std::string_view field, int& unknown, std::string& out) {
 }
 
 // A field's text for a message: without the blanks and NULs around it.
-std::string shown(std::string_view field) {
-  size_t from = 0, to = field.size();
-  while (from < to && (field[from] == ' ' || field[from] == '\0')) ++from;
-  while (to > from && (field[to - 1] == ' ' || field[to - 1] == '\0')) --to;
-  return std::string(field.substr(from, to - from));
-}
+std::string shown(std::string_view field) { return std::string(trimmed(field)); }
 
 // Whole kHz of a frequency in MHz, from its digits (a double would make
 // 14.205 MHz 14204.999... kHz); none for a text that is no number above 0.

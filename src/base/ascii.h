@@ -18,6 +18,10 @@ std::string lower(std::string_view s);
 // never written.
 inline constexpr std::string_view kFieldPad{" \0", 2};
 
+// What stands around the words of a line of a text file: blanks, tabs, and
+// the CR of a file with CR LF lines.
+inline constexpr std::string_view kLineBlanks = " \t\r";
+
 inline bool oneOf(char c, std::string_view set) {
   for (char s : set)
     if (c == s) return true;

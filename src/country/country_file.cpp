@@ -17,13 +17,9 @@ namespace qsopad::country {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool blank(char c) { return oneOf(c, kLineBlanks); }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view trim(std::string_view s) { return trimmed(s, kLineBlanks); }
 
 bool isBlank(std::string_view s) { return trim(s).empty(); }
 

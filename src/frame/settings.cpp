@@ -52,9 +52,6 @@ constexpr std::array kRows = {
 constexpr std::string_view kDriveName = "drive_", kDriveVariable = "QSOPAD_DRIVE_";
 constexpr std::string_view kOn = "on", kOff = "off";
 
-// Blanks around a name or a value, and a CR of a file with CR LF lines.
-constexpr std::string_view kBlanks = " \t\r";
-
 std::optional<std::string_view> onOff(std::string_view value) {
   const std::string v = lower(value);
   if (v == "1" || v == "on" || v == "yes" || v == "true") return kOn;
@@ -162,7 +159,7 @@ void Settings::readFile(std::string_view text) {
         break;
       }
     }
-    const std::string content(trimmed(raw, kBlanks));
+    const std::string content(trimmed(raw, kLineBlanks));
     if (content.empty()) continue;
     const std::string here = escapedText(file_) + ":" + std::to_string(line) + ": ";
     const size_t eq = content.find('=');
@@ -170,8 +167,8 @@ void Settings::readFile(std::string_view text) {
       problems_.push_back(here + "not a setting (name = value): " + quoted(content));
       continue;
     }
-    const std::string name = lower(trimmed(std::string_view(content).substr(0, eq), kBlanks));
-    std::string value(trimmed(std::string_view(content).substr(eq + 1), kBlanks));
+    const std::string name = lower(trimmed(std::string_view(content).substr(0, eq), kLineBlanks));
+    std::string value(trimmed(std::string_view(content).substr(eq + 1), kLineBlanks));
     if (const char letter = driveLetterOf(name)) {
       if (value.empty())
         drives_.erase(letter);

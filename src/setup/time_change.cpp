@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/ascii.h"
 #include "frame/painters.h"
 
 namespace qsopad {
@@ -40,9 +41,7 @@ void clockNotSet(Program& p) {
 TypedDate readTypedDate(const std::string& typedAsIs) {
   TypedDate read{typedAsIs, std::nullopt};
   // Blanks around the date are no part of it: "12/24/1989 " keeps its year.
-  const size_t first = typedAsIs.find_first_not_of(' ');
-  const std::string typed =
-      first == std::string::npos ? std::string() : typedAsIs.substr(first, typedAsIs.find_last_not_of(' ') + 1 - first);
+  const std::string typed(trimmed(typedAsIs, " "));
   // The runs of digits and the single characters between them.
   std::string runs[3];
   size_t at = 0;

@@ -26,6 +26,7 @@ TEST(Ascii, TrimmedDropsThePadAroundTheText) {
       {"\t14074000 \t"sv, " \t"sv, "14074000"sv, "\t14074000"sv},
       {"\t14074000\r"sv, " \t"sv, "14074000\r"sv, "\t14074000\r"sv},
       {"\r\n KA1ABC\t\0"sv, " \t\r\n\0"sv, "KA1ABC"sv, "\r\n KA1ABC"sv},
+      {"\t drive_c = /tmp \r"sv, kLineBlanks, "drive_c = /tmp"sv, "\t drive_c = /tmp"sv},
       {"    "sv, kFieldPad, ""sv, ""sv},
       {""sv, kFieldPad, ""sv, ""sv},
   };
