@@ -39,4 +39,8 @@ inline std::string_view trimmedRight(std::string_view s, std::string_view pad = 
   return s;
 }
 
+// The text with blanks before it up to `width` characters; a longer text as
+// it stands.
+std::string rightAligned(std::string_view s, size_t width);
+
 }  // namespace qsopad

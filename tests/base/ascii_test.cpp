@@ -36,4 +36,16 @@ TEST(Ascii, TrimmedDropsThePadAroundTheText) {
   }
 }
 
+TEST(Ascii, RightAlignedPadsOnTheLeftUpToTheWidth) {
+  struct Case {
+    std::string_view text;
+    size_t width;
+    std::string_view aligned;
+  };
+  const Case cases[] = {
+      {"7", 5, "    7"}, {"12345", 5, "12345"}, {"123456", 5, "123456"}, {"", 3, "   "}, {"W1AW", 0, "W1AW"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rightAligned(c.text, c.width), c.aligned) << c.text << " " << c.width;
+}
+
 }  // namespace qsopad::test
