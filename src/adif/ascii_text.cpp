@@ -1,5 +1,6 @@
 #include "adif/ascii_text.h"
 
+#include "base/ascii.h"
 #include "base/cp437.h"
 
 namespace qsopad::adif {
@@ -14,8 +15,6 @@ constexpr std::string_view kLatin1Letters[64] = {
     "a", "a", "a", "a", "a",  "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
     "d", "n", "o", "o", "o",  "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
 
-bool padding(char c) { return c == ' ' || c == '\0'; }
-
 }  // namespace
 
 AsciiText toAscii(std::string_view in) {
@@ -25,14 +24,13 @@ AsciiText toAscii(std::string_view in) {
 }
 
 int appendAscii(std::string_view in, std::string& out) {
-  size_t from = 0, to = in.size();
-  while (from < to && padding(in[from])) ++from;
-  while (to > from && padding(in[to - 1])) --to;
+  in = trimmed(in);
+  const size_t to = in.size();
   // Most fields are plain ASCII already: taken in one piece.
-  size_t plain = from;
+  size_t plain = 0;
   while (plain < to && static_cast<unsigned char>(in[plain]) >= 0x20 && static_cast<unsigned char>(in[plain]) < 0x7F)
     ++plain;
-  out.append(in.data() + from, plain - from);
+  out.append(in.data(), plain);
   int unknown = 0;
   for (size_t i = plain; i < to; ++i) {
     const auto byte = static_cast<unsigned char>(in[i]);

@@ -123,7 +123,7 @@ std::vector<const ReceivedField*> parseReceived(std::string_view text, std::stri
     const size_t comma = std::min(text.find(',', start), text.size());
     std::string name;
     for (char c : text.substr(start, comma - start))
-      if (c != ' ') name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      if (c != ' ') name += lowerChar(c);
     const auto f = std::find_if(std::begin(kReceived), std::end(kReceived),
                                 [&](const ReceivedField& f) { return f.name == name; });
     if (f == std::end(kReceived)) {

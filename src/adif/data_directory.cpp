@@ -1,6 +1,5 @@
 #include "adif/data_directory.h"
 
-#include "frame/drive_question.h"
 #include "frame/record_reader.h"
 #include "frame/records.h"
 

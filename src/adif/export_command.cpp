@@ -14,12 +14,12 @@
 #include "adif/adi_export.h"
 #include "adif/confirmations.h"
 #include "adif/log_reader.h"
-#include "country/country_file.h"
 #include "adif/output_file.h"
+#include "country/country_file.h"
 #include "frame/dos_path.h"
-#include "frame/program.h"
 #include "frame/extra_fields.h"
 #include "frame/record_file.h"
+#include "frame/settings.h"
 
 namespace qsopad::adif {
 
@@ -110,7 +110,7 @@ void countryFields(const country::CountryFile& file, const LogRecord& r, std::ve
 // The country file of the cty setting, read before anything is written.
 country::CountryFile countries(const Settings& settings) {
   try {
-    return country::CountryFile::read(country::countryFilePath(qsopad::Options::from(settings).cty));
+    return country::CountryFile::read(country::countryFilePath(settings.text("cty")));
   } catch (const country::CountryFileError& e) {
     throw ExportError(e.what());
   }

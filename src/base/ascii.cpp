@@ -14,4 +14,9 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+std::string rightAligned(std::string_view s, size_t width) {
+  std::string out(s.size() < width ? width - s.size() : 0, ' ');
+  return out.append(s);
+}
+
 }  // namespace qsopad

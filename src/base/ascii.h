@@ -26,6 +26,10 @@ inline bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// What stands around the words of a line of a text file: blanks, tabs, and
+// the CR of a file with CR LF lines.
+inline constexpr std::string_view kLineBlanks = " \t\r";
+
 inline bool oneOf(char c, std::string_view set) {
   for (char s : set)
     if (c == s) return true;
@@ -42,5 +46,9 @@ inline std::string_view trimmedRight(std::string_view s, std::string_view pad = 
   while (!s.empty() && oneOf(s.back(), pad)) s.remove_suffix(1);
   return s;
 }
+
+// The text with blanks before it up to `width` characters; a longer text as
+// it stands.
+std::string rightAligned(std::string_view s, size_t width);
 
 }  // namespace qsopad

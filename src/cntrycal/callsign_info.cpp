@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/ascii.h"
 #include "cntrycal/centred.h"
 #include "cntrycal/log_keys.h"
 #include "frame/shown_text.h"
@@ -101,10 +102,6 @@ void paintEntity(Program& p, const CountryFile& file, const std::string& call, c
   p.at(17, 3, "WORKED    > " + bandList(m.worked));
   p.at(18, 3, "CONFIRMED > " + bandList(m.confirmed));
   p.at(19, 3, "NEWEST    > " + newestText(m));
-}
-
-std::string rightAligned(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
 void paintCount(Program& p, const LogPart& log) {

@@ -18,10 +18,9 @@ namespace qsopad::country {
 
 namespace {
 
-// What the file's lines are padded with (a line may end in CR).
-constexpr std::string_view kBlanks = " \t\r";
+bool blank(char c) { return oneOf(c, kLineBlanks); }
 
-std::string_view trim(std::string_view s) { return trimmed(s, kBlanks); }
+std::string_view trim(std::string_view s) { return trimmed(s, kLineBlanks); }
 
 bool isBlank(std::string_view s) { return trim(s).empty(); }
 
@@ -56,7 +55,7 @@ bool isOperatingSuffix(std::string_view part) {
 std::string normalised(std::string_view typed) {
   std::string call;
   for (char c : typed)
-    if (!oneOf(c, kBlanks)) call += upperChar(c);
+    if (!blank(c)) call += upperChar(c);
   return call;
 }
 
@@ -245,8 +244,7 @@ class Parser {
     if (exact) token.remove_prefix(1);
     size_t at = 0;
     while (at < token.size() && isCallChar(token[at])) ++at;
-    std::string key(token.substr(0, at));
-    for (char& c : key) c = upperChar(c);
+    std::string key = upper(token.substr(0, at));
     if (key.empty()) throw fault(line_, "NO PREFIX OR CALL IN '" + std::string(token) + "'");
     CountryFile::Entry entry{entity, f_.entities_[entity].place};
     Place& p = entry.place;

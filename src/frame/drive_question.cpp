@@ -33,13 +33,6 @@ void showNotice(Program& p, const Layout& l, const std::string& notice) {
 
 }  // namespace
 
-std::optional<std::string> dataPathOf(const DriveRecord& r) {
-  const std::string text = getText(r.PathText);
-  const size_t blank = text.find(' ');
-  if (blank == std::string::npos) return std::nullopt;
-  return text.substr(0, blank);
-}
-
 void driveQuestion(Program& p, const std::string& notice) {
   const Layout& l = p.DriveReset == 1 ? kFromSettings : kFirstStart;
   std::string drive;

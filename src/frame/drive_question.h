@@ -25,11 +25,4 @@ void askDataPath(Program& p, std::string problem);
 // stores DEFALT.DRV and starts the log screen over (throws LogScreenRestart).
 [[noreturn]] void resetDrive(Program& p);
 
-// `DataPath` of a DEFALT.DRV record: the text before the first blank; none
-// when the record holds no blank.
-std::optional<std::string> dataPathOf(const DriveRecord& r);
-
-// The longest `DataPath` that DEFALT.DRV can hold with its ending blank.
-constexpr size_t kMaxDataPath = 31;
-
 }  // namespace qsopad

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,13 @@ inline bool switchOn(std::string_view value) { return value == kSwitchOn; }
 struct DriveRecord {  // DEFALT.DRV
   Text<32> PathText{};
 };
+
+// `DataPath` of a DEFALT.DRV record: the text before the first blank; none
+// when the record holds no blank.
+std::optional<std::string> dataPathOf(const DriveRecord& r);
+
+// The longest `DataPath` that DEFALT.DRV can hold with its ending blank.
+constexpr size_t kMaxDataPath = 31;
 
 struct StationRecord {  // DataSet.dat
   Text<12> CallSign{};

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "base/ascii.h"
-#include "frame/console/devices/rigctld_rig.h"
+#include "frame/rig_address.h"
 #include "frame/shown_text.h"
 
 namespace qsopad {
@@ -50,9 +50,6 @@ constexpr std::array kRows = {
 // The drives are one setting per letter: drive_c, QSOPAD_DRIVE_C.
 constexpr std::string_view kDriveName = "drive_", kDriveVariable = "QSOPAD_DRIVE_";
 constexpr std::string_view kOn = "on", kOff = "off";
-
-// Blanks around a name or a value, and a CR of a file with CR LF lines.
-constexpr std::string_view kBlanks = " \t\r";
 
 std::optional<std::string_view> onOff(std::string_view value) {
   const std::string v = lower(value);
@@ -186,7 +183,7 @@ void Settings::readFile(std::string_view text) {
         break;
       }
     }
-    const std::string content(trimmed(raw, kBlanks));
+    const std::string content(trimmed(raw, kLineBlanks));
     if (content.empty()) continue;
     const std::string here = escapedText(file_) + ":" + std::to_string(line) + ": ";
     const size_t eq = content.find('=');
@@ -194,8 +191,8 @@ void Settings::readFile(std::string_view text) {
       problems_.push_back(here + "not a setting (name = value): " + quoted(content));
       continue;
     }
-    const std::string name = lower(trimmed(std::string_view(content).substr(0, eq), kBlanks));
-    std::string value(trimmed(std::string_view(content).substr(eq + 1), kBlanks));
+    const std::string name = lower(trimmed(std::string_view(content).substr(0, eq), kLineBlanks));
+    std::string value(trimmed(std::string_view(content).substr(eq + 1), kLineBlanks));
     if (const char letter = driveLetterOf(name)) {
       if (value.empty())
         drives_.erase(letter);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/console/number_text.h"
+#include "frame/program.h"
 
 namespace qsopad {
 

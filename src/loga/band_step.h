@@ -4,9 +4,9 @@
 #pragma once
 #include <string_view>
 
-#include "frame/program.h"
-
 namespace qsopad {
+
+class Program;
 
 struct BandRow {
   std::string_view code;  // three characters

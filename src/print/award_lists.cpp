@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "base/ascii.h"
 #include "cntrycal/log_keys.h"
 #include "frame/console/console.h"
 #include "print/listings.h"
@@ -18,10 +19,6 @@ std::string whole(const Text<N>& field) {
 std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
-}
-
-std::string rightAligned(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
 const std::string kRule(79, '=');

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "frame/program.h"
+
 namespace qsopad {
 
 namespace {

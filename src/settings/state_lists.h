@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/program.h"
-
 namespace qsopad {
+
+class Program;
 
 // The list `StateListMode` asks for: 0 the abbreviations in the bottom
 // panel (the window is left at rows 9-19, nothing is waited for), any other

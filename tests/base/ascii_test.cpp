@@ -26,6 +26,7 @@ TEST(Ascii, TrimmedDropsThePadAroundTheText) {
       {"\t14074000 \t"sv, " \t"sv, "14074000"sv, "\t14074000"sv},
       {"\t14074000\r"sv, " \t"sv, "14074000\r"sv, "\t14074000\r"sv},
       {"\r\n KA1ABC\t\0"sv, " \t\r\n\0"sv, "KA1ABC"sv, "\r\n KA1ABC"sv},
+      {"\t drive_c = /tmp \r"sv, kLineBlanks, "drive_c = /tmp"sv, "\t drive_c = /tmp"sv},
       {"    "sv, kFieldPad, ""sv, ""sv},
       {""sv, kFieldPad, ""sv, ""sv},
   };
@@ -33,6 +34,18 @@ TEST(Ascii, TrimmedDropsThePadAroundTheText) {
     EXPECT_EQ(trimmed(c.text, c.pad), c.both) << c.text;
     EXPECT_EQ(trimmedRight(c.text, c.pad), c.right) << c.text;
   }
+}
+
+TEST(Ascii, RightAlignedPadsOnTheLeftUpToTheWidth) {
+  struct Case {
+    std::string_view text;
+    size_t width;
+    std::string_view aligned;
+  };
+  const Case cases[] = {
+      {"7", 5, "    7"}, {"12345", 5, "12345"}, {"123456", 5, "123456"}, {"", 3, "   "}, {"W1AW", 0, "W1AW"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rightAligned(c.text, c.width), c.aligned) << c.text << " " << c.width;
 }
 
 }  // namespace qsopad::test

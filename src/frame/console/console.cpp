@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/ascii.h"
 #include "base/calendar.h"
 #include "frame/console/keys.h"
 #include "frame/console/number_text.h"
@@ -198,7 +199,7 @@ std::vector<std::string> splitInputItems(std::string_view line) {
       if (i < line.size() && line[i] != ',') cur += "\x01";  // text after a quote: not an item
     } else {
       while (i < line.size() && line[i] != ',') cur += line[i++];
-      while (!cur.empty() && cur.back() == ' ') cur.pop_back();
+      cur.resize(trimmedRight(cur, " ").size());
     }
     items.push_back(cur);
     if (i >= line.size()) break;

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include "base/ascii.h"
 #include "base/cp437.h"
 #include "frame/console/keys.h"
 
@@ -19,7 +20,7 @@ constexpr int kKeypadBase = kAltBase + 128;
 int altScan(char c) {
   static constexpr char kRows[][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
   static constexpr int kRowStart[] = {16, 30, 44};
-  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  c = lowerChar(c);
   for (int r = 0; r < 3; ++r)
     for (int i = 0; kRows[r][i]; ++i)
       if (kRows[r][i] == c) return kRowStart[r] + i;

@@ -16,20 +16,13 @@
 #include <vector>
 
 #include "frame/rig.h"
+#include "frame/rig_address.h"
 
 namespace qsopad {
 
 namespace rigctld {
 
 inline constexpr int kQuestionMs = 200;
-
-// QSOPAD_RIG's HOST:PORT: HOST a name, an IPv4 address or an IPv6 address in
-// brackets ("[::1]:4532"), PORT 1 to 65535.
-struct Address {
-  std::string host, port;
-  std::string text() const;  // as written in the setting
-};
-std::optional<Address> parseAddress(std::string_view setting);
 
 // One answer read: the value, or why there is none (upper case, short).
 template <class T>
