@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/ascii.h"
 #include "settings/state_lists.h"
 
 namespace qsopad::adif {
@@ -138,16 +139,8 @@ const ModeRow* findModeOf(std::string_view mode, std::string_view submode) {
 }
 
 const AdifBand* findBand(std::string_view name) {
-  auto same = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-      if (c != b[i]) return false;
-    }
-    return true;
-  };
   for (const AdifBand& b : kBands)
-    if (same(name, b.name)) return &b;
+    if (sameName(name, b.name)) return &b;
   return nullptr;
 }
 
