@@ -10,6 +10,7 @@
 #include "adif/adif_values.h"
 #include "adif/cabrillo_log.h"
 #include "adif/cabrillo_tables.h"
+#include "adif/command_line.h"
 #include "adif/log_reader.h"
 #include "adif/output_file.h"
 #include "base/ascii.h"
@@ -56,17 +57,6 @@ std::string joined(std::span<const std::string_view> values) {
 }
 
 // The option's value: the next argument, or what follows "=".
-std::string take(const std::vector<std::string>& args, size_t& i, std::string_view name, std::string& into) {
-  const std::string& a = args[i];
-  if (a.size() > name.size() && a[name.size()] == '=') {
-    into = a.substr(name.size() + 1);
-    return {};
-  }
-  if (i + 1 >= args.size()) return a + " needs a value";
-  into = args[++i];
-  return {};
-}
-
 std::string parse(const std::vector<std::string>& args, Options& o) {
   struct Single {
     std::string_view name;
@@ -100,7 +90,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
     for (size_t t = 0; t < tags.size(); ++t)
       if (name == tags[t].option) into = &o.categories[t];
     if (!into && name != "--soapbox") return "unknown argument " + quoted(a);
-    if (problem = take(args, i, name, value); !problem.empty()) return problem;
+    if (problem = optionValue(args, i, name, value); !problem.empty()) return problem;
     if (!into) {
       o.soapbox.push_back(value);
       continue;

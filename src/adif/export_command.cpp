@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "adif/adi_export.h"
+#include "adif/command_line.h"
 #include "adif/confirmations.h"
 #include "adif/log_reader.h"
 #include "adif/output_file.h"
@@ -52,20 +53,12 @@ struct Options {
 std::string parse(const std::vector<std::string>& args, Options& o, bool& help) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& into, const std::string& name) -> std::string {
-      if (a.size() > name.size() && a.compare(0, name.size() + 1, name + "=") == 0) {
-        into = a.substr(name.size() + 1);
-        return {};
-      }
-      if (i + 1 >= args.size()) return a + " needs a value";
-      into = args[++i];
-      return {};
-    };
     std::string problem;
     if (a == "-h" || a == "--help") help = true;
     else if (a == "--lotw-pending") o.lotwPending = true;
-    else if (a == "-o" || a == "--output" || a.rfind("--output=", 0) == 0) problem = value(o.output, "--output");
-    else if (a == "--dir" || a.rfind("--dir=", 0) == 0) problem = value(o.dir, "--dir");
+    else if (a == "-o") problem = optionValue(args, i, "-o", o.output);
+    else if (isOption(a, "--output")) problem = optionValue(args, i, "--output", o.output);
+    else if (isOption(a, "--dir")) problem = optionValue(args, i, "--dir", o.dir);
     else if (a == "--country") o.country = true;
     else problem = "unknown argument '" + a + "'";
     if (!problem.empty()) return problem;

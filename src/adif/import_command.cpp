@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "adif/command_line.h"
 #include "adif/confirmations.h"
 #include "adif/data_directory.h"
 #include "adif/field_tally.h"
@@ -92,11 +93,8 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
       o.dryRun = true;
     } else if (!optionsEnd && a == "--confirmations") {
       o.confirmations = true;
-    } else if (!optionsEnd && a.rfind("--dir=", 0) == 0) {
-      o.dir = a.substr(6);
-    } else if (!optionsEnd && a == "--dir") {
-      if (i + 1 >= args.size()) return "--dir needs a value";
-      o.dir = args[++i];
+    } else if (!optionsEnd && isOption(a, "--dir")) {
+      if (std::string problem = optionValue(args, i, "--dir", o.dir); !problem.empty()) return problem;
     } else if (!optionsEnd && a == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
