@@ -29,13 +29,16 @@ class StateTally {
   // it counts for none. A LoTW confirmation counts as a card does.
   int add(const LogRecord& entry, bool lotwConfirmed = false);
   StateMark mark(size_t state) const { return marks_[state]; }  // index into awardStates()
-  int worked() const;                                           // confirmed ones included
+  // Confirmed by LoTW alone, no card among its contacts.
+  bool byLotwOnly(size_t state) const { return marks_[state] == StateMark::Confirmed && !card_[state]; }
+  int worked() const;  // confirmed ones included
   int confirmed() const;
   const std::string& band() const { return band_; }
 
  private:
   std::string band_;
   std::array<StateMark, kAwardStates> marks_{};
+  std::array<bool, kAwardStates> card_{};  // a contact with QSL RCVD Y
 };
 
 // Every entry of Loga.dat (open), read ahead as the search reads.
