@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "base/ascii.h"
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
 #include "adif/import_reader.h"
+#include "base/ascii.h"
 
 namespace qsopad::adif {
 
@@ -159,6 +159,47 @@ std::string_view withoutLotwEnd(std::string_view text) {
   return text;
 }
 
+namespace {
+
+// Passes a source on less a closing <APP_LoTW_EOF>: the last kHeld bytes
+// wait until the source ends, when that tag and what follows it are cut.
+class LotwEndCut {
+ public:
+  explicit LotwEndCut(AdiReader::Source from) : from_(std::move(from)) {}
+  size_t operator()(char* into, size_t room) {
+    while (!ended_ && held_.size() - given_ < kHeld + room) {
+      if (given_ >= kPiece) {
+        held_.erase(0, given_);
+        given_ = 0;
+      }
+      const size_t had = held_.size();
+      held_.resize(had + kPiece);
+      const size_t got = from_(held_.data() + had, kPiece);
+      held_.resize(had + got);
+      if (got == 0) {
+        ended_ = true;
+        held_.resize(withoutLotwEnd(held_).size());
+      }
+    }
+    const size_t ready = held_.size() - given_ - (ended_ ? 0 : kHeld);
+    const size_t n = std::min(room, ready);
+    std::copy_n(held_.data() + given_, n, into);
+    given_ += n;
+    return n;
+  }
+
+ private:
+  static constexpr size_t kHeld = 64 * 1024, kPiece = 64 * 1024;
+  AdiReader::Source from_;
+  std::string held_;
+  size_t given_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+AdiReader::Source withoutLotwEnd(AdiReader::Source from) { return LotwEndCut(std::move(from)); }
+
 bool isLotwReport(std::string_view text) {
   // The header is what comes before the first field of a record: before <EOH>.
   const std::string head = upper(text.substr(0, std::min<size_t>(text.size(), 4096)));
@@ -167,6 +208,11 @@ bool isLotwReport(std::string_view text) {
 }
 
 MergePlan planMerge(std::string_view text, const std::vector<LogRecord>& log, const ExtraFields& extras, bool lotw) {
+  AdiReader reader(withoutLotwEnd(text));
+  return planMerge(reader, log, extras, lotw);
+}
+
+MergePlan planMerge(AdiReader& reader, const std::vector<LogRecord>& log, const ExtraFields& extras, bool lotw) {
   MergePlan p;
   std::vector<Key> keys;
   keys.reserve(log.size());
@@ -176,7 +222,6 @@ MergePlan planMerge(std::string_view text, const std::vector<LogRecord>& log, co
   std::vector<std::vector<std::pair<std::string, std::string>>> changes(log.size());
   std::vector<bool> confirmedBefore(log.size()), counted(log.size());
 
-  AdiReader reader(text);
   AdiRecord record;
   while (reader.next(record)) {
     ++p.records;

@@ -62,10 +62,6 @@ const char* kUsage =
 
 // What is read ahead to tell an ADX file or a LoTW report by its start.
 constexpr size_t kHeadBytes = 4096;
-// A file of confirmations is read whole to be matched; a LoTW report of a
-// busy station's lifetime is a small part of this.
-constexpr size_t kMostConfirmationBytes = size_t{512} << 20;
-
 // Notes beyond this many are counted, not listed.
 constexpr size_t kNotesShown = 100;
 
@@ -162,21 +158,6 @@ class Input {
       }
       return ended_ ? 0 : raw(into, room);
     };
-  }
-  // The whole text, for a file of confirmations; more than `most` bytes
-  // is refused.
-  std::string readAll(size_t most) {
-    std::string text(head_.substr(given_));
-    given_ = head_.size();
-    const AdiReader::Source more = source();
-    for (char piece[64 * 1024];;) {
-      const size_t got = more(piece, sizeof piece);
-      if (got == 0) break;
-      if (text.size() + got > most)
-        throw ImportError(name_ + " is over " + std::to_string(most >> 20) + " MB: too long for a file of confirmations");
-      text.append(piece, got);
-    }
-    return text;
   }
   const std::string& name() const { return name_; }
 
@@ -412,7 +393,7 @@ void refuseAdx(std::string_view text, const std::string& name) {
 
 // A file of confirmations merged: each record marks the contact it
 // confirms, in one frame of Extras.dat, all or nothing.
-void mergeConfirmations(const Options& o, const DataFiles& d, std::string_view text, bool lotw, std::ostream& err) {
+void mergeConfirmations(const Options& o, const DataFiles& d, AdiReader& reader, bool lotw, std::ostream& err) {
   std::vector<LogRecord> log(static_cast<size_t>(d.contacts));
   if (d.contacts > 0) {
     RecordFile loga(sizeof(LogRecord));
@@ -421,7 +402,7 @@ void mergeConfirmations(const Options& o, const DataFiles& d, std::string_view t
     for (int n = 1; n <= d.contacts; ++n) log[static_cast<size_t>(n - 1)] = reader.at(n);
   }
   const ExtraFields extras = ExtraFields::read(d.extrasPath);
-  const MergePlan m = planMerge(text, log, extras, lotw);
+  const MergePlan m = planMerge(reader, log, extras, lotw);
   if (!o.dryRun && !m.frame.empty()) {
     if (d.extrasTorn > 0) cutExtraFieldsTo(d.extrasPath, d.extrasBytes);
     try {
@@ -433,8 +414,10 @@ void mergeConfirmations(const Options& o, const DataFiles& d, std::string_view t
   }
   const std::string what = lotw ? "LoTW report" : "confirmations";
   err << "qsopad import-adif: ";
-  if (o.dryRun) err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
-  else err << what << " merged into " << d.dataPath;
+  if (o.dryRun)
+    err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
+  else
+    err << what << " merged into " << d.dataPath;
   err << ": " << counted(m.records, "record", "records") << ", " << m.matched << " matched, "
       << counted(m.newlyConfirmed, "contact", "contacts") << " newly confirmed, " << m.alreadyConfirmed
       << " already confirmed, " << m.unmatched.size() << " matching no contact, " << m.ambiguous.size()
@@ -487,8 +470,8 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     readStored(paths, d, undoneTo);
     refuseAdx(input.head(kHeadBytes), name);
     if (const bool lotw = isLotwReport(input.head(kHeadBytes)); lotw || o.confirmations) {
-      const std::string text = input.readAll(kMostConfirmationBytes);
-      mergeConfirmations(o, d, withoutLotwEnd(text), lotw, err);
+      AdiReader reader(withoutLotwEnd(input.source()));
+      mergeConfirmations(o, d, reader, lotw, err);
       return 0;
     }
     // The contacts already stored (deleted entries are no longer in the

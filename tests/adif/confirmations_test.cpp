@@ -189,6 +189,32 @@ TEST(Confirmations, AnyFileOfThemIsMergedWithItsOwnQslFields) {
   EXPECT_EQ(readFile(d.logs / "loga.dat"), bytesOf(theLog()));
 }
 
+// Read as a stream, a report loses its closing tag just as read whole,
+// however the pieces fall: one byte at a time or beyond what is held back.
+TEST(LotwReport, TheClosingTagIsCutFromAStreamAsFromTheWholeText) {
+  const std::string body = "<EOH><CALL:4>W1AW<EOR>\n";
+  const std::string longBody = body + std::string(200 * 1024, ' ') + body;
+  const std::string cases[] = {
+      body + "<APP_LoTW_EOF>\n", body + "<app_lotw_eof>\r\n\x1a", longBody + "\n<APP_LoTW_EOF>", body, longBody, "",
+      "<APP_LoTW_EOF>" + body,  // not at the end: not cut
+  };
+  for (const std::string& text : cases) {
+    for (const size_t piece : {size_t{1}, size_t{7}, size_t{1} << 20}) {
+      size_t at = 0;
+      adif::AdiReader::Source cut = adif::withoutLotwEnd([&](char* into, size_t room) {
+        const size_t n = std::min({room, piece, text.size() - at});
+        text.copy(into, n, at);
+        at += n;
+        return n;
+      });
+      std::string out;
+      char buffer[4096];
+      for (size_t got; (got = cut(buffer, sizeof buffer)) > 0;) out.append(buffer, got);
+      EXPECT_EQ(out, adif::withoutLotwEnd(std::string_view(text))) << text.substr(0, 40) << " in pieces of " << piece;
+    }
+  }
+}
+
 TEST(ImportAdifCommand, AnAdxFileIsSaidToBeOneAndNotRead) {
   DataDir d(theLog(), {});
   const Ran r = importText(d, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER></HEADER></ADX>\n");

@@ -79,6 +79,14 @@ TEST(ImportSafety, InputThatIsNoAdiOrCannotBeReadIsRefused) {
        "qsopad import-adif: /dev/zero, line 1, column 1: a NUL byte outside a field value, which ADI text never holds"},
       {"yes | $Q import-adif -",
        "qsopad import-adif: standard input, line 524289, column 1: no ADI tag in the first 1048576"},
+      // A merge reads as the import does: as a stream, refused as soon.
+      {"$Q import-adif --confirmations /dev/zero",
+       "qsopad import-adif: /dev/zero, line 1, column 1: a NUL byte outside a field value, which ADI text never holds"},
+      {"yes | $Q import-adif --confirmations -",
+       "qsopad import-adif: standard input, line 524289, column 1: no ADI tag in the first 1048576"},
+      {"{ printf \"<APP_LoTW_LASTQSL:1>1<eoh>\"; cat /dev/zero; } | $Q import-adif -",
+       "qsopad import-adif: standard input, line 1, column 27: a NUL byte outside a field value"},
+      {"$Q import-adif --confirmations - <&-", "qsopad import-adif: cannot read standard input: Bad file descriptor"},
   };
   for (const auto& c : cases) {
     const Ran r = shell(c.line + std::string(" --dir ."), d.base.path());
