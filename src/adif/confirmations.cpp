@@ -2,37 +2,28 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
 #include "adif/import_reader.h"
 #include "base/ascii.h"
+#include "base/calendar.h"
 
 namespace qsopad::adif {
 
 namespace {
 
-std::string upperTrimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-    s.remove_prefix(1);
-  while (!s.empty() &&
-         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n' || s.back() == '\0'))
-    s.remove_suffix(1);
-  return upper(s);
-}
+// Blanks and line ends around a value, and the NULs of a field never
+// written after it.
+constexpr std::string_view kBlanks = " \t\r\n";
+constexpr std::string_view kBlanksAndNul{" \t\r\n\0", 5};
+
+std::string upperTrimmed(std::string_view s) { return upper(trimmedRight(trimmed(s, kBlanks), kBlanksAndNul)); }
 
 template <size_t N>
 std::string fieldText(const Text<N>& f) {
   return upperTrimmed(std::string_view(f.data(), N));
-}
-
-// Days since 1970-01-01 of a civil date.
-long daysFrom(int y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
 }
 
 // Minutes since 1970 of an ADIF date (YYYYMMDD) and time (HHMM or HHMMSS).
@@ -42,8 +33,8 @@ std::optional<long> minutesOf(std::string_view date, std::string_view time) {
   };
   if (date.size() != 8 || !digits(date) || (time.size() != 4 && time.size() != 6) || !digits(time)) return std::nullopt;
   auto n = [](std::string_view s) { return std::stoi(std::string(s)); };
-  return daysFrom(n(date.substr(0, 4)), n(date.substr(4, 2)), n(date.substr(6, 2))) * 1440 + n(time.substr(0, 2)) * 60 +
-         n(time.substr(2, 2));
+  return daysFromCivil(n(date.substr(0, 4)), n(date.substr(4, 2)), n(date.substr(6, 2))) * 1440 +
+         n(time.substr(0, 2)) * 60 + n(time.substr(2, 2));
 }
 
 // The groups in which a confirmation matches a contact of another mode
@@ -150,10 +141,7 @@ std::string described(const AdiRecord& r) {
 
 std::string_view withoutLotwEnd(std::string_view text) {
   static constexpr std::string_view kEnd = "<APP_LOTW_EOF>";
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n' ||
-                     text[end - 1] == '\x1a'))
-    --end;
+  const size_t end = trimmedRight(text, " \t\r\n\x1a").size();
   if (end >= kEnd.size() && sameName(text.substr(end - kEnd.size(), kEnd.size()), kEnd))
     return text.substr(0, end - kEnd.size());
   return text;
@@ -216,7 +204,13 @@ MergePlan planMerge(AdiReader& reader, const std::vector<LogRecord>& log, const 
   MergePlan p;
   std::vector<Key> keys;
   keys.reserve(log.size());
-  for (const LogRecord& r : log) keys.push_back(r.deleted() ? Key{} : keyOf(r));
+  // The contacts of each call, so that a report of many records is matched
+  // in a time that grows with it and the log, not with both at once.
+  std::unordered_map<std::string, std::vector<size_t>> byCall;
+  for (const LogRecord& r : log) {
+    keys.push_back(r.deleted() ? Key{} : keyOf(r));
+    if (!keys.back().call.empty()) byCall[keys.back().call].push_back(keys.size() - 1);
+  }
   // The fields each contact gets from this file so far, so that two records
   // for one contact are one change.
   std::vector<std::vector<std::pair<std::string, std::string>>> changes(log.size());
@@ -227,8 +221,9 @@ MergePlan planMerge(AdiReader& reader, const std::vector<LogRecord>& log, const 
     ++p.records;
     const Key report = keyOf(record);
     std::vector<size_t> found;
-    for (size_t i = 0; i < keys.size(); ++i)
-      if (matches(keys[i], report)) found.push_back(i);
+    if (const auto same = byCall.find(report.call); same != byCall.end())
+      for (const size_t i : same->second)
+        if (matches(keys[i], report)) found.push_back(i);
     if (found.empty()) {
       p.unmatched.push_back(described(record) + " matches no contact");
       continue;
