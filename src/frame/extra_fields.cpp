@@ -191,7 +191,10 @@ ExtraFields ExtraFields::read(const std::string& hostPath) {
     found.clear();
     if (!items(payload, base, [&](char kind, size_t at) { found.emplace_back(kind, at); })) return false;
     for (const auto& [kind, at] : found) {
-      const int n = static_cast<int>(number(all, at + 1, 4));
+      const uint64_t logNumber = number(all, at + 1, 4);
+      // No log holds a contact there: the item sets nothing.
+      if (logNumber < 1 || logNumber > static_cast<uint64_t>(kMaxRecords)) continue;
+      const int n = static_cast<int>(logNumber);
       const uint64_t print = number(all, at + 5, 8);
       uint32_t line = x.lineOf(n, print);
       if (kind == 'R') {

@@ -147,3 +147,26 @@ TEST_F(ExtraFieldsFile, AMissingFileHoldsNothingAndIsFoundInAnyCase) {
 
 }  // namespace
 }  // namespace qsopad::test
+
+namespace qsopad::test {
+namespace {
+
+// A frame whole by its checksum whose log numbers no log can hold (made by
+// hand, or by a fault) sets nothing and costs nothing: the fields of the
+// contacts beside them in the frame are still read.
+TEST_F(ExtraFieldsFile, ALogNumberNoLogHoldsIsPassedOver) {
+  const LogRecord a = contact("W1AW");
+  ExtraFrame frame;
+  for (const int n : {-1, 0, kMaxRecords + 1, 0x7FFFFFFF, static_cast<int>(0x80000000u)})
+    frame.set(n, a, {{"CNTY", "MA,ESSEX"}});
+  frame.rebind(0x7FFFFFFE, fingerprint(a), fingerprint(contact("K1ABC")));
+  frame.set(kMaxRecords, a, {{"GRIDSQUARE", "FN42"}});
+  writeBytes(frame.bytes());
+  const ExtraFields x = ExtraFields::read(path_);
+  EXPECT_EQ(x.wholeLength(), static_cast<long long>(frame.bytes().size()));
+  EXPECT_EQ(shown(x, kMaxRecords, a), "GRIDSQUARE=FN42;");
+  for (const int n : {-1, 0, 1, kMaxRecords + 1, 0x7FFFFFFF}) EXPECT_EQ(shown(x, n, a), "") << n;
+}
+
+}  // namespace
+}  // namespace qsopad::test
