@@ -391,6 +391,14 @@ void refuseAdx(std::string_view text, const std::string& name) {
     throw ImportError(name + " is an ADX (XML) file: QSOPAD reads ADI files only; nothing imported");
 }
 
+// Once the write had begun it was finished; the signal that asked to end
+// meanwhile ends the command now, with the status of one stored.
+void tellSignal(std::ostream& err, int signal) {
+  if (signal != 0)
+    err << "qsopad import-adif: SIG" << sigabbrev_np(signal) << " came while the files were written: the import was "
+        << "finished and is stored\n";
+}
+
 // A file of confirmations merged: each record marks the contact it
 // confirms, in one frame of Extras.dat, all or nothing.
 void mergeConfirmations(const Options& o, const DataFiles& d, AdiReader& reader, bool lotw, std::ostream& err) {
@@ -403,10 +411,11 @@ void mergeConfirmations(const Options& o, const DataFiles& d, AdiReader& reader,
   }
   const ExtraFields extras = ExtraFields::read(d.extrasPath);
   const MergePlan m = planMerge(reader, log, extras, lotw);
+  int signal = 0;
   if (!o.dryRun && !m.frame.empty()) {
     if (d.extrasTorn > 0) cutExtraFieldsTo(d.extrasPath, d.extrasBytes);
     try {
-      appendAllOrNothing({{d.extrasPath, d.extrasBytes, m.frame.bytes()}});
+      signal = appendAllOrNothing({{d.extrasPath, d.extrasBytes, m.frame.bytes()}});
     } catch (const AppendFailed& e) {
       throw ImportError(std::string(e.what()) + (e.undone ? ": Extras.dat is as it was; nothing merged"
                                                           : ": Extras.dat may hold part of the merge"));
@@ -426,6 +435,7 @@ void mergeConfirmations(const Options& o, const DataFiles& d, AdiReader& reader,
   tally(err, "passed over", m.passedOver);
   for (const std::string& line : m.unmatched) err << "  " << line << "\n";
   for (const std::string& line : m.ambiguous) err << "  " << line << "\n";
+  tellSignal(err, signal);
 }
 
 }  // namespace
@@ -509,11 +519,7 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       }
     }
     report(o, d, p, err);
-    // Once the write had begun it was finished; the signal that asked to
-    // end meanwhile ends the import now, with the status of one stored.
-    if (signal != 0)
-      err << "qsopad import-adif: SIG" << sigabbrev_np(signal) << " came while the files were written: the import was "
-          << "finished and is stored\n";
+    tellSignal(err, signal);
     return 0;
   } catch (const AdiReadError& e) {
     err << "qsopad import-adif: cannot read " << name << ": " << e.what() << "; nothing imported\n";
