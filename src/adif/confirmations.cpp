@@ -26,15 +26,15 @@ std::string fieldText(const Text<N>& f) {
   return upperTrimmed(std::string_view(f.data(), N));
 }
 
-// Minutes since 1970 of an ADIF date (YYYYMMDD) and time (HHMM or HHMMSS).
-std::optional<long> minutesOf(std::string_view date, std::string_view time) {
+// Seconds since 1970 of an ADIF date (YYYYMMDD) and time (HHMM or HHMMSS).
+std::optional<long> secondsOf(std::string_view date, std::string_view time) {
   auto digits = [](std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   if (date.size() != 8 || !digits(date) || (time.size() != 4 && time.size() != 6) || !digits(time)) return std::nullopt;
   auto n = [](std::string_view s) { return std::stoi(std::string(s)); };
-  return daysFromCivil(n(date.substr(0, 4)), n(date.substr(4, 2)), n(date.substr(6, 2))) * 1440 +
-         n(time.substr(0, 2)) * 60 + n(time.substr(2, 2));
+  return daysFromCivil(n(date.substr(0, 4)), n(date.substr(4, 2)), n(date.substr(6, 2))) * 86400 +
+         n(time.substr(0, 2)) * 3600 + n(time.substr(2, 2)) * 60 + (time.size() == 6 ? n(time.substr(4, 2)) : 0);
 }
 
 // The groups in which a confirmation matches a contact of another mode
@@ -52,7 +52,7 @@ struct Key {
   std::string call, mode;
   const AdifBand* band = nullptr;
   bool uhf = false;  // the log's "UHF": any band from 220 MHz up
-  std::optional<long> minutes;
+  std::optional<long> seconds;
 };
 
 Key keyOf(const LogRecord& r) {
@@ -73,13 +73,13 @@ Key keyOf(const LogRecord& r) {
   }
   const auto date = adifDate(fieldText(r.Date));
   const auto time = adifTime(fieldText(r.UtcTime));
-  if (date && time) k.minutes = minutesOf(*date, *time);
+  if (date && time) k.seconds = secondsOf(*date, *time);
   return k;
 }
 
 bool matches(const Key& contact, const Key& report) {
-  if (contact.call != report.call || !contact.minutes || !report.minutes) return false;
-  if (std::labs(*contact.minutes - *report.minutes) > 30) return false;
+  if (contact.call != report.call || !contact.seconds || !report.seconds) return false;
+  if (std::labs(*contact.seconds - *report.seconds) > 30 * 60) return false;
   if (!report.band) return false;
   if (contact.uhf ? !isUhfBand(*report.band) : contact.band != report.band) return false;
   return contact.mode == report.mode || groupOf(contact.mode) == groupOf(report.mode);
@@ -101,7 +101,7 @@ Key keyOf(const AdiRecord& r) {
   if (!k.band) {
     if (const auto f = adifNumber(upperTrimmed(valueOf(r, "FREQ")))) k.band = bandOfFrequency(f->value);
   }
-  k.minutes = minutesOf(upperTrimmed(valueOf(r, "QSO_DATE")), upperTrimmed(valueOf(r, "TIME_ON")));
+  k.seconds = secondsOf(upperTrimmed(valueOf(r, "QSO_DATE")), upperTrimmed(valueOf(r, "TIME_ON")));
   return k;
 }
 

@@ -189,6 +189,31 @@ TEST(Confirmations, AnyFileOfThemIsMergedWithItsOwnQslFields) {
   EXPECT_EQ(readFile(d.logs / "loga.dat"), bytesOf(theLog()));
 }
 
+// Thirty minutes either side, to the second, across midnight as well; a
+// time without seconds is on the minute.
+TEST(LotwReport, TheTimeMatchesWithinThirtyMinutesToTheSecond) {
+  const std::vector<LogRecord> log = {
+      logRecord({.call = "W1AW", .band = "20", .mode = "CW", .date = "3-1-24", .time = "12:00:00"}),
+      logRecord({.call = "K1ABC", .band = "20", .mode = "CW", .date = "3-1-24", .time = "23:45:30"})};
+  const struct {
+    const char *call, *date, *time;
+    bool matches;
+  } cases[] = {
+      {"W1AW", "20240301", "123000", true},  {"W1AW", "20240301", "123001", false},
+      {"W1AW", "20240301", "113000", true},  {"W1AW", "20240301", "112959", false},
+      {"W1AW", "20240301", "1230", true},    {"W1AW", "20240301", "1131", true},
+      {"K1ABC", "20240302", "001530", true}, {"K1ABC", "20240302", "001531", false},
+      {"K1ABC", "20240301", "231530", true}, {"K1ABC", "20240301", "2315", false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "<APP_LoTW_NUMREC:1>1 <EOH>\n" + field("CALL", c.call) + field("BAND", "20M") +
+                             field("MODE", "CW") + field("QSO_DATE", c.date) + field("TIME_ON", c.time) +
+                             field("QSL_RCVD", "Y") + "<EOR>\n";
+    const adif::MergePlan p = adif::planMerge(text, log, ExtraFields{}, true);
+    EXPECT_EQ(p.matched, c.matches ? 1 : 0) << c.call << " " << c.date << " " << c.time;
+  }
+}
+
 // Read as a stream, a report loses its closing tag just as read whole,
 // however the pieces fall: one byte at a time or beyond what is held back.
 TEST(LotwReport, TheClosingTagIsCutFromAStreamAsFromTheWholeText) {
