@@ -125,9 +125,10 @@ const std::vector<std::string>& awardStates() {
 
 StateTally::StateTally(std::string band) : band_(std::move(band)) { marks_.fill(StateMark::NotWorked); }
 
-int StateTally::add(const LogRecord& entry, bool lotwConfirmed) {
+int StateTally::add(const LogRecord& entry, bool lotwConfirmed, std::string_view keptState) {
   if (entry.deleted()) return -1;
-  const int i = stateIndex().find(trimmed(viewOf(entry.State)));
+  const std::string_view typed = trimmed(viewOf(entry.State));
+  const int i = stateIndex().find(typed.empty() ? trimmed(keptState) : typed);
   if (i < 0) return -1;
   if (!band_.empty() && !holds(entry.Band, band_)) return -1;
   StateMark& m = marks_[static_cast<size_t>(i)];
@@ -156,7 +157,10 @@ StateTally tallyStates(const RecordFile& loga, const std::string& band) {
   const ExtraFields extras = extraFieldsOf(loga.path());
   for (int n = 1; n <= count; ++n) {
     const LogRecord& entry = reader.at(n);
-    t.add(entry, !extras.empty() && confirmedByLotw(extras, n, entry));
+    if (extras.empty())
+      t.add(entry);
+    else
+      t.add(entry, confirmedByLotw(extras, n, entry), extras.get(n, entry, "STATE"));
   }
   return t;
 }
@@ -172,7 +176,9 @@ std::string awardNews(const RecordFile& loga, int before, const LogRecord& conta
   const ExtraFields extras = extraFieldsOf(loga.path());
   for (int n = 1; n <= before; ++n) {
     const LogRecord& e = reader.at(n);
-    if (e.deleted() || stateIndex().find(trimmed(viewOf(e.State))) != i) continue;
+    if (e.deleted()) continue;
+    const std::string_view typed = trimmed(viewOf(e.State));
+    if (stateIndex().find(typed.empty() && !extras.empty() ? trimmed(extras.get(n, e, "STATE")) : typed) != i) continue;
     ++times;
     if (holds(e.Band, band)) ++onBand;
     if (upperChar(e.QslReceived[0]) == 'Y' || (!extras.empty() && confirmedByLotw(extras, n, e))) confirmed = true;

@@ -26,8 +26,10 @@ class StateTally {
   explicit StateTally(std::string band = {});
 
   // The index into awardStates() of the state `entry` counts for, -1 when
-  // it counts for none. A LoTW confirmation counts as a card does.
-  int add(const LogRecord& entry, bool lotwConfirmed = false);
+  // it counts for none. A LoTW confirmation counts as a card does; where
+  // the entry's `State` is blank, the state kept beside the log for it (a
+  // LoTW report's) counts.
+  int add(const LogRecord& entry, bool lotwConfirmed = false, std::string_view keptState = {});
   StateMark mark(size_t state) const { return marks_[state]; }  // index into awardStates()
   // Confirmed by LoTW alone, no card among its contacts.
   bool byLotwOnly(size_t state) const { return marks_[state] == StateMark::Confirmed && !card_[state]; }

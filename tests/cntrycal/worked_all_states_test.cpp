@@ -140,6 +140,30 @@ TEST(WorkedAllStates, ALotwConfirmationCountsAsConfirmed) {
   EXPECT_EQ(t.mark(indexOf("VT")), StateMark::Worked);
 }
 
+// A contact logged without a state counts for the state a LoTW report
+// filled in beside it; a state the operator typed is the one that counts.
+TEST(WorkedAllStates, AStateKeptBesideTheLogCountsWhereTheRecordHasNone) {
+  TempDir dir;
+  const std::vector<LogRecord> log = {entry({"", "20 ", "N"}), entry({"VT", "20 ", "N"}), entry({"", "40 ", "D"}),
+                                      entry({"", "40 ", "N"})};
+  writeFile(dir.path() / "Loga.dat", bytesOf(log));
+  ExtraFrame frame;
+  frame.set(1, log[0], {{"LOTW_QSL_RCVD", "Y"}, {"STATE", "RI"}});
+  frame.set(2, log[1], {{"STATE", "NH"}});
+  frame.set(3, log[2], {{"STATE", "ME"}});  // deleted
+  frame.set(4, log[3], {{"STATE", "ON"}});  // none of the 50
+  writeFile(dir.path() / "Extras.dat", frame.bytes());
+  RecordFile loga(sizeof(LogRecord));
+  loga.open((dir.path() / "Loga.dat").string(), true);
+  const StateTally t = tallyStates(loga, "");
+  EXPECT_EQ(t.worked(), 2);
+  EXPECT_EQ(t.confirmed(), 1);
+  EXPECT_EQ(t.mark(indexOf("RI")), StateMark::Confirmed);
+  EXPECT_TRUE(t.byLotwOnly(indexOf("RI")));
+  EXPECT_EQ(t.mark(indexOf("VT")), StateMark::Worked);
+  for (const char* none : {"NH", "ME"}) EXPECT_EQ(t.mark(indexOf(none)), StateMark::NotWorked) << none;
+}
+
 // F5 tells a state LoTW confirmed from one a card confirmed: L beside C, in
 // colours of its own, and the key names it only when the grid shows it.
 TEST(WorkedAllStates, ALotwConfirmationShowsAsLApartFromACard) {
