@@ -141,6 +141,11 @@ int StateTally::add(const LogRecord& entry, bool lotwConfirmed, std::string_view
   return i;
 }
 
+int StateTally::add(const LogRecord& entry, const ExtraFields& extras, int n) {
+  if (extras.empty()) return add(entry);
+  return add(entry, confirmedByLotw(extras, n, entry), extras.get(n, entry, "STATE"));
+}
+
 int StateTally::worked() const {
   return static_cast<int>(
       std::count_if(marks_.begin(), marks_.end(), [](StateMark m) { return m != StateMark::NotWorked; }));
@@ -157,10 +162,7 @@ StateTally tallyStates(const RecordFile& loga, const std::string& band) {
   const ExtraFields extras = extraFieldsOf(loga.path());
   for (int n = 1; n <= count; ++n) {
     const LogRecord& entry = reader.at(n);
-    if (extras.empty())
-      t.add(entry);
-    else
-      t.add(entry, confirmedByLotw(extras, n, entry), extras.get(n, entry, "STATE"));
+    t.add(entry, extras, n);
   }
   return t;
 }

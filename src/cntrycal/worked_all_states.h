@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/extra_fields.h"
 #include "frame/program.h"
 
 namespace qsopad {
@@ -30,6 +31,8 @@ class StateTally {
   // the entry's `State` is blank, the state kept beside the log for it (a
   // LoTW report's) counts.
   int add(const LogRecord& entry, bool lotwConfirmed = false, std::string_view keptState = {});
+  // The same with what `extras` keeps for log number n.
+  int add(const LogRecord& entry, const ExtraFields& extras, int n);
   StateMark mark(size_t state) const { return marks_[state]; }  // index into awardStates()
   // Confirmed by LoTW alone, no card among its contacts.
   bool byLotwOnly(size_t state) const { return marks_[state] == StateMark::Confirmed && !card_[state]; }
