@@ -423,10 +423,8 @@ void mergeConfirmations(const Options& o, const DataFiles& d, AdiReader& reader,
   }
   const std::string what = lotw ? "LoTW report" : "confirmations";
   err << "qsopad import-adif: ";
-  if (o.dryRun)
-    err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
-  else
-    err << what << " merged into " << d.dataPath;
+  if (o.dryRun) err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
+  else err << what << " merged into " << d.dataPath;
   err << ": " << counted(m.records, "record", "records") << ", " << m.matched << " matched, "
       << counted(m.newlyConfirmed, "contact", "contacts") << " newly confirmed, " << m.alreadyConfirmed
       << " already confirmed, " << m.unmatched.size() << " matching no contact, " << m.ambiguous.size()
