@@ -2,48 +2,39 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
-#include "base/ascii.h"
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
 #include "adif/import_reader.h"
+#include "base/ascii.h"
+#include "base/calendar.h"
 
 namespace qsopad::adif {
 
 namespace {
 
-std::string upperTrimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-    s.remove_prefix(1);
-  while (!s.empty() &&
-         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n' || s.back() == '\0'))
-    s.remove_suffix(1);
-  return upper(s);
-}
+// Blanks and line ends around a value, and the NULs of a field never
+// written after it.
+constexpr std::string_view kBlanks = " \t\r\n";
+constexpr std::string_view kBlanksAndNul{" \t\r\n\0", 5};
+
+std::string upperTrimmed(std::string_view s) { return upper(trimmedRight(trimmed(s, kBlanks), kBlanksAndNul)); }
 
 template <size_t N>
 std::string fieldText(const Text<N>& f) {
   return upperTrimmed(std::string_view(f.data(), N));
 }
 
-// Days since 1970-01-01 of a civil date.
-long daysFrom(int y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
-// Minutes since 1970 of an ADIF date (YYYYMMDD) and time (HHMM or HHMMSS).
-std::optional<long> minutesOf(std::string_view date, std::string_view time) {
+// Seconds since 1970 of an ADIF date (YYYYMMDD) and time (HHMM or HHMMSS).
+std::optional<long> secondsOf(std::string_view date, std::string_view time) {
   auto digits = [](std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   if (date.size() != 8 || !digits(date) || (time.size() != 4 && time.size() != 6) || !digits(time)) return std::nullopt;
   auto n = [](std::string_view s) { return std::stoi(std::string(s)); };
-  return daysFrom(n(date.substr(0, 4)), n(date.substr(4, 2)), n(date.substr(6, 2))) * 1440 + n(time.substr(0, 2)) * 60 +
-         n(time.substr(2, 2));
+  return daysFromCivil(n(date.substr(0, 4)), n(date.substr(4, 2)), n(date.substr(6, 2))) * 86400 +
+         n(time.substr(0, 2)) * 3600 + n(time.substr(2, 2)) * 60 + (time.size() == 6 ? n(time.substr(4, 2)) : 0);
 }
 
 // The groups in which a confirmation matches a contact of another mode
@@ -61,7 +52,7 @@ struct Key {
   std::string call, mode;
   const AdifBand* band = nullptr;
   bool uhf = false;  // the log's "UHF": any band from 220 MHz up
-  std::optional<long> minutes;
+  std::optional<long> seconds;
 };
 
 Key keyOf(const LogRecord& r) {
@@ -82,13 +73,13 @@ Key keyOf(const LogRecord& r) {
   }
   const auto date = adifDate(fieldText(r.Date));
   const auto time = adifTime(fieldText(r.UtcTime));
-  if (date && time) k.minutes = minutesOf(*date, *time);
+  if (date && time) k.seconds = secondsOf(*date, *time);
   return k;
 }
 
 bool matches(const Key& contact, const Key& report) {
-  if (contact.call != report.call || !contact.minutes || !report.minutes) return false;
-  if (std::labs(*contact.minutes - *report.minutes) > 30) return false;
+  if (contact.call != report.call || !contact.seconds || !report.seconds) return false;
+  if (std::labs(*contact.seconds - *report.seconds) > 30 * 60) return false;
   if (!report.band) return false;
   if (contact.uhf ? !isUhfBand(*report.band) : contact.band != report.band) return false;
   return contact.mode == report.mode || groupOf(contact.mode) == groupOf(report.mode);
@@ -110,7 +101,7 @@ Key keyOf(const AdiRecord& r) {
   if (!k.band) {
     if (const auto f = adifNumber(upperTrimmed(valueOf(r, "FREQ")))) k.band = bandOfFrequency(f->value);
   }
-  k.minutes = minutesOf(upperTrimmed(valueOf(r, "QSO_DATE")), upperTrimmed(valueOf(r, "TIME_ON")));
+  k.seconds = secondsOf(upperTrimmed(valueOf(r, "QSO_DATE")), upperTrimmed(valueOf(r, "TIME_ON")));
   return k;
 }
 
@@ -150,14 +141,52 @@ std::string described(const AdiRecord& r) {
 
 std::string_view withoutLotwEnd(std::string_view text) {
   static constexpr std::string_view kEnd = "<APP_LOTW_EOF>";
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n' ||
-                     text[end - 1] == '\x1a'))
-    --end;
+  const size_t end = trimmedRight(text, " \t\r\n\x1a").size();
   if (end >= kEnd.size() && sameName(text.substr(end - kEnd.size(), kEnd.size()), kEnd))
     return text.substr(0, end - kEnd.size());
   return text;
 }
+
+namespace {
+
+// Passes a source on less a closing <APP_LoTW_EOF>: the last kHeld bytes
+// wait until the source ends, when that tag and what follows it are cut.
+class LotwEndCut {
+ public:
+  explicit LotwEndCut(AdiReader::Source from) : from_(std::move(from)) {}
+  size_t operator()(char* into, size_t room) {
+    while (!ended_ && held_.size() - given_ < kHeld + room) {
+      if (given_ >= kPiece) {
+        held_.erase(0, given_);
+        given_ = 0;
+      }
+      const size_t had = held_.size();
+      held_.resize(had + kPiece);
+      const size_t got = from_(held_.data() + had, kPiece);
+      held_.resize(had + got);
+      if (got == 0) {
+        ended_ = true;
+        held_.resize(withoutLotwEnd(held_).size());
+      }
+    }
+    const size_t ready = held_.size() - given_ - (ended_ ? 0 : kHeld);
+    const size_t n = std::min(room, ready);
+    std::copy_n(held_.data() + given_, n, into);
+    given_ += n;
+    return n;
+  }
+
+ private:
+  static constexpr size_t kHeld = 64 * 1024, kPiece = 64 * 1024;
+  AdiReader::Source from_;
+  std::string held_;
+  size_t given_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+AdiReader::Source withoutLotwEnd(AdiReader::Source from) { return LotwEndCut(std::move(from)); }
 
 bool isLotwReport(std::string_view text) {
   // The header is what comes before the first field of a record: before <EOH>.
@@ -167,23 +196,34 @@ bool isLotwReport(std::string_view text) {
 }
 
 MergePlan planMerge(std::string_view text, const std::vector<LogRecord>& log, const ExtraFields& extras, bool lotw) {
+  AdiReader reader(withoutLotwEnd(text));
+  return planMerge(reader, log, extras, lotw);
+}
+
+MergePlan planMerge(AdiReader& reader, const std::vector<LogRecord>& log, const ExtraFields& extras, bool lotw) {
   MergePlan p;
   std::vector<Key> keys;
   keys.reserve(log.size());
-  for (const LogRecord& r : log) keys.push_back(r.deleted() ? Key{} : keyOf(r));
+  // The contacts of each call, so that a report of many records is matched
+  // in a time that grows with it and the log, not with both at once.
+  std::unordered_map<std::string, std::vector<size_t>> byCall;
+  for (const LogRecord& r : log) {
+    keys.push_back(r.deleted() ? Key{} : keyOf(r));
+    if (!keys.back().call.empty()) byCall[keys.back().call].push_back(keys.size() - 1);
+  }
   // The fields each contact gets from this file so far, so that two records
   // for one contact are one change.
   std::vector<std::vector<std::pair<std::string, std::string>>> changes(log.size());
   std::vector<bool> confirmedBefore(log.size()), counted(log.size());
 
-  AdiReader reader(text);
   AdiRecord record;
   while (reader.next(record)) {
     ++p.records;
     const Key report = keyOf(record);
     std::vector<size_t> found;
-    for (size_t i = 0; i < keys.size(); ++i)
-      if (matches(keys[i], report)) found.push_back(i);
+    if (const auto same = byCall.find(report.call); same != byCall.end())
+      for (const size_t i : same->second)
+        if (matches(keys[i], report)) found.push_back(i);
     if (found.empty()) {
       p.unmatched.push_back(described(record) + " matches no contact");
       continue;

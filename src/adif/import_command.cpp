@@ -63,10 +63,6 @@ const char* kUsage =
 
 // What is read ahead to tell an ADX file or a LoTW report by its start.
 constexpr size_t kHeadBytes = 4096;
-// A file of confirmations is read whole to be matched; a LoTW report of a
-// busy station's lifetime is a small part of this.
-constexpr size_t kMostConfirmationBytes = size_t{512} << 20;
-
 // Notes beyond this many are counted, not listed.
 constexpr size_t kNotesShown = 100;
 
@@ -160,21 +156,6 @@ class Input {
       }
       return ended_ ? 0 : raw(into, room);
     };
-  }
-  // The whole text, for a file of confirmations; more than `most` bytes
-  // is refused.
-  std::string readAll(size_t most) {
-    std::string text(head_.substr(given_));
-    given_ = head_.size();
-    const AdiReader::Source more = source();
-    for (char piece[64 * 1024];;) {
-      const size_t got = more(piece, sizeof piece);
-      if (got == 0) break;
-      if (text.size() + got > most)
-        throw ImportError(name_ + " is over " + std::to_string(most >> 20) + " MB: too long for a file of confirmations");
-      text.append(piece, got);
-    }
-    return text;
   }
   const std::string& name() const { return name_; }
 
@@ -408,9 +389,17 @@ void refuseAdx(std::string_view text, const std::string& name) {
     throw ImportError(name + " is an ADX (XML) file: QSOPAD reads ADI files only; nothing imported");
 }
 
+// Once the write had begun it was finished; the signal that asked to end
+// meanwhile ends the command now, with the status of one stored.
+void tellSignal(std::ostream& err, int signal) {
+  if (signal != 0)
+    err << "qsopad import-adif: SIG" << sigabbrev_np(signal) << " came while the files were written: the import was "
+        << "finished and is stored\n";
+}
+
 // A file of confirmations merged: each record marks the contact it
 // confirms, in one frame of Extras.dat, all or nothing.
-void mergeConfirmations(const Options& o, const DataFiles& d, std::string_view text, bool lotw, std::ostream& err) {
+void mergeConfirmations(const Options& o, const DataFiles& d, AdiReader& reader, bool lotw, std::ostream& err) {
   std::vector<LogRecord> log(static_cast<size_t>(d.contacts));
   if (d.contacts > 0) {
     RecordFile loga(sizeof(LogRecord));
@@ -419,11 +408,12 @@ void mergeConfirmations(const Options& o, const DataFiles& d, std::string_view t
     for (int n = 1; n <= d.contacts; ++n) log[static_cast<size_t>(n - 1)] = reader.at(n);
   }
   const ExtraFields extras = ExtraFields::read(d.extrasPath);
-  const MergePlan m = planMerge(text, log, extras, lotw);
+  const MergePlan m = planMerge(reader, log, extras, lotw);
+  int signal = 0;
   if (!o.dryRun && !m.frame.empty()) {
     if (d.extrasTorn > 0) cutExtraFieldsTo(d.extrasPath, d.extrasBytes);
     try {
-      appendAllOrNothing({{d.extrasPath, d.extrasBytes, m.frame.bytes()}});
+      signal = appendAllOrNothing({{d.extrasPath, d.extrasBytes, m.frame.bytes()}});
     } catch (const AppendFailed& e) {
       throw ImportError(std::string(e.what()) + (e.undone ? ": Extras.dat is as it was; nothing merged"
                                                           : ": Extras.dat may hold part of the merge"));
@@ -441,6 +431,7 @@ void mergeConfirmations(const Options& o, const DataFiles& d, std::string_view t
   tally(err, "passed over", m.passedOver);
   for (const std::string& line : m.unmatched) err << "  " << line << "\n";
   for (const std::string& line : m.ambiguous) err << "  " << line << "\n";
+  tellSignal(err, signal);
 }
 
 }  // namespace
@@ -485,8 +476,8 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     readStored(paths, d, undoneTo);
     refuseAdx(input.head(kHeadBytes), name);
     if (const bool lotw = isLotwReport(input.head(kHeadBytes)); lotw || o.confirmations) {
-      const std::string text = input.readAll(kMostConfirmationBytes);
-      mergeConfirmations(o, d, withoutLotwEnd(text), lotw, err);
+      AdiReader reader(withoutLotwEnd(input.source()));
+      mergeConfirmations(o, d, reader, lotw, err);
       return 0;
     }
     // The contacts already stored (deleted entries are no longer in the
@@ -524,11 +515,7 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       }
     }
     report(o, d, p, err);
-    // Once the write had begun it was finished; the signal that asked to
-    // end meanwhile ends the import now, with the status of one stored.
-    if (signal != 0)
-      err << "qsopad import-adif: SIG" << sigabbrev_np(signal) << " came while the files were written: the import was "
-          << "finished and is stored\n";
+    tellSignal(err, signal);
     return 0;
   } catch (const AdiReadError& e) {
     err << "qsopad import-adif: cannot read " << name << ": " << e.what() << "; nothing imported\n";

@@ -1,13 +1,12 @@
 #include "cntrycal/worked_all_states.h"
 
-#include "frame/extra_fields.h"
-
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 
 #include "cntrycal/centred.h"
 #include "cntrycal/log_keys.h"
+#include "frame/extra_fields.h"
 #include "frame/record_reader.h"
 #include "settings/state_lists.h"
 
@@ -58,12 +57,14 @@ struct MarkLook {
   int fg, bg;
 };
 constexpr MarkLook kLooks[] = {{' ', 0, 3}, {'W', 14, 1}, {'C', 15, 2}};
+// A state confirmed by LoTW and by no card.
+constexpr MarkLook kLotwLook = {'L', 15, 5};
 
 const MarkLook& look(StateMark m) { return kLooks[static_cast<int>(m)]; }
 
-void cell(Program& p, int row, int col, const std::string& text, StateMark m) {
-  p.colors(look(m).fg, look(m).bg);
-  p.at(row, col, " " + text + " " + look(m).letter + " ");
+void cell(Program& p, int row, int col, const std::string& text, const MarkLook& l) {
+  p.colors(l.fg, l.bg);
+  p.at(row, col, " " + text + " " + l.letter + " ");
   p.colors(0, 3);
 }
 
@@ -78,10 +79,12 @@ void paint(Program& p, const StateTally& t) {
   centred(p, 9, "-- WORKED ALL STATES: " + bandTitle(t.band()) + " --");
 
   const auto& states = awardStates();
+  bool anyLotw = false;
   for (size_t i = 0; i < states.size(); ++i) {
     const int row = kFirstRow + 2 * static_cast<int>(i / kPerRow);
     const int col = kFirstCol + kCellWidth * static_cast<int>(i % kPerRow);
-    cell(p, row, col, states[i], t.mark(i));
+    cell(p, row, col, states[i], t.byLotwOnly(i) ? kLotwLook : look(t.mark(i)));
+    anyLotw = anyLotw || t.byLotwOnly(i);
   }
 
   std::ostringstream count;
@@ -94,6 +97,13 @@ void paint(Program& p, const StateTally& t) {
     p.con.print(std::string(" ") + look(m).letter + " ");
     p.colors(0, 3);
     p.con.print(m == StateMark::Worked ? " WORKED    " : " CONFIRMED (QSL RCVD)");
+  }
+  // The LoTW mark joins the key only where it shows in the grid.
+  if (anyLotw) {
+    p.colors(kLotwLook.fg, kLotwLook.bg);
+    p.con.print(std::string(" ") + kLotwLook.letter + " ");
+    p.colors(0, 3);
+    p.con.print(" LOTW");
   }
   centred(p, 23, bandHint());
 }
@@ -115,17 +125,25 @@ const std::vector<std::string>& awardStates() {
 
 StateTally::StateTally(std::string band) : band_(std::move(band)) { marks_.fill(StateMark::NotWorked); }
 
-int StateTally::add(const LogRecord& entry, bool lotwConfirmed) {
+int StateTally::add(const LogRecord& entry, bool lotwConfirmed, std::string_view keptState) {
   if (entry.deleted()) return -1;
-  const int i = stateIndex().find(trimmed(viewOf(entry.State)));
+  const std::string_view typed = trimmed(viewOf(entry.State));
+  const int i = stateIndex().find(typed.empty() ? trimmed(keptState) : typed);
   if (i < 0) return -1;
   if (!band_.empty() && !holds(entry.Band, band_)) return -1;
   StateMark& m = marks_[static_cast<size_t>(i)];
-  if (upperChar(entry.QslReceived[0]) == 'Y' || lotwConfirmed)
+  const bool card = upperChar(entry.QslReceived[0]) == 'Y';
+  if (card) card_[static_cast<size_t>(i)] = true;
+  if (card || lotwConfirmed)
     m = StateMark::Confirmed;
   else if (m == StateMark::NotWorked)
     m = StateMark::Worked;
   return i;
+}
+
+int StateTally::add(const LogRecord& entry, const ExtraFields& extras, int n) {
+  if (extras.empty()) return add(entry);
+  return add(entry, confirmedByLotw(extras, n, entry), extras.get(n, entry, "STATE"));
 }
 
 int StateTally::worked() const {
@@ -144,7 +162,7 @@ StateTally tallyStates(const RecordFile& loga, const std::string& band) {
   const ExtraFields extras = extraFieldsOf(loga.path());
   for (int n = 1; n <= count; ++n) {
     const LogRecord& entry = reader.at(n);
-    t.add(entry, !extras.empty() && confirmedByLotw(extras, n, entry));
+    t.add(entry, extras, n);
   }
   return t;
 }
@@ -157,12 +175,15 @@ std::string awardNews(const RecordFile& loga, int before, const LogRecord& conta
   int times = 1, onBand = 0;
   bool confirmed = upperChar(contact.QslReceived[0]) == 'Y';
   RecordReader<LogRecord> reader(loga);
+  const ExtraFields extras = extraFieldsOf(loga.path());
   for (int n = 1; n <= before; ++n) {
     const LogRecord& e = reader.at(n);
-    if (e.deleted() || stateIndex().find(trimmed(viewOf(e.State))) != i) continue;
+    if (e.deleted()) continue;
+    const std::string_view typed = trimmed(viewOf(e.State));
+    if (stateIndex().find(typed.empty() && !extras.empty() ? trimmed(extras.get(n, e, "STATE")) : typed) != i) continue;
     ++times;
     if (holds(e.Band, band)) ++onBand;
-    if (upperChar(e.QslReceived[0]) == 'Y') confirmed = true;
+    if (upperChar(e.QslReceived[0]) == 'Y' || (!extras.empty() && confirmedByLotw(extras, n, e))) confirmed = true;
   }
   if (times == 1) return "NEW STATE: " + state;
   if (onBand == 0 && !band.empty()) return state + " NEW ON " + bandTitle(band);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/extra_fields.h"
 #include "frame/program.h"
 
 namespace qsopad {
@@ -26,16 +27,23 @@ class StateTally {
   explicit StateTally(std::string band = {});
 
   // The index into awardStates() of the state `entry` counts for, -1 when
-  // it counts for none. A LoTW confirmation counts as a card does.
-  int add(const LogRecord& entry, bool lotwConfirmed = false);
+  // it counts for none. A LoTW confirmation counts as a card does; where
+  // the entry's `State` is blank, the state kept beside the log for it (a
+  // LoTW report's) counts.
+  int add(const LogRecord& entry, bool lotwConfirmed = false, std::string_view keptState = {});
+  // The same with what `extras` keeps for log number n.
+  int add(const LogRecord& entry, const ExtraFields& extras, int n);
   StateMark mark(size_t state) const { return marks_[state]; }  // index into awardStates()
-  int worked() const;                                           // confirmed ones included
+  // Confirmed by LoTW alone, no card among its contacts.
+  bool byLotwOnly(size_t state) const { return marks_[state] == StateMark::Confirmed && !card_[state]; }
+  int worked() const;  // confirmed ones included
   int confirmed() const;
   const std::string& band() const { return band_; }
 
  private:
   std::string band_;
   std::array<StateMark, kAwardStates> marks_{};
+  std::array<bool, kAwardStates> card_{};  // a contact with QSL RCVD Y
 };
 
 // Every entry of Loga.dat (open), read ahead as the search reads.

@@ -121,6 +121,22 @@ bool items(std::string_view p, size_t base, Item&& item) {
   return true;
 }
 
+// Whether a file with no whole frame may be cut back to nothing: what it
+// holds is the start of a first frame (the magic, or as much of it as was
+// written, or the NULs a power cut leaves). Anything else is another
+// program's file that only shares the name, and is never cut.
+bool tornFirstFrame(std::string_view bytes) {
+  constexpr char kMagic[] = {kMagic0, kMagic1, kVersion, 0};
+  const size_t n = std::min(bytes.size(), sizeof kMagic);
+  return bytes.substr(0, n) == std::string_view(kMagic, n) || bytes.substr(0, n) == std::string_view("\0\0\0\0", n);
+}
+
+std::string notOurs(const std::string& path) {
+  return path +
+         " is another program's file, not the fields QSOPAD keeps: it is left as it is (rename it to keep "
+         "fields beside this log)";
+}
+
 }  // namespace
 
 uint64_t fingerprint(const LogRecord& contact) {
@@ -191,7 +207,10 @@ ExtraFields ExtraFields::read(const std::string& hostPath) {
     found.clear();
     if (!items(payload, base, [&](char kind, size_t at) { found.emplace_back(kind, at); })) return false;
     for (const auto& [kind, at] : found) {
-      const int n = static_cast<int>(number(all, at + 1, 4));
+      const uint64_t logNumber = number(all, at + 1, 4);
+      // No log holds a contact there: the item sets nothing.
+      if (logNumber < 1 || logNumber > static_cast<uint64_t>(kMaxRecords)) continue;
+      const int n = static_cast<int>(logNumber);
       const uint64_t print = number(all, at + 5, 8);
       uint32_t line = x.lineOf(n, print);
       if (kind == 'R') {
@@ -321,6 +340,7 @@ void appendExtraFrame(const std::string& hostPath, const ExtraFrame& frame) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw FileError(hostPath + " is not a file");
   const std::string before = readAll(fd, hostPath);
   const size_t whole = wholeFrames(before, [](size_t, std::string_view) { return true; });
+  if (whole == 0 && !tornFirstFrame(before)) throw FileError(notOurs(hostPath));
   const std::string bytes = frame.bytes();
   const auto cutBack = [&] { return ::ftruncate(fd, static_cast<off_t>(whole)) == 0 && ::fdatasync(fd) == 0; };
   if (whole != before.size() && !cutBack()) throw FileError(why("cannot cut back", hostPath, errno));
@@ -345,6 +365,14 @@ void appendExtraFrame(const std::string& hostPath, const ExtraFrame& frame) {
 void cutExtraFieldsTo(const std::string& hostPath, long long wholeLength) {
   const int fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) throw FileError(why("cannot open", hostPath, errno));
+  if (wholeLength == 0) {
+    char start[4];
+    const ssize_t got = ::pread(fd, start, sizeof start, 0);
+    if (got > 0 && !tornFirstFrame(std::string_view(start, static_cast<size_t>(got)))) {
+      ::close(fd);
+      throw FileError(notOurs(hostPath));
+    }
+  }
   const bool done = ::ftruncate(fd, static_cast<off_t>(wholeLength)) == 0 && ::fdatasync(fd) == 0;
   const int err = errno;
   ::close(fd);

@@ -122,7 +122,9 @@ std::string extraFieldsBeside(const std::string& hostFile);
 void appendExtraFrame(const std::string& hostPath, const ExtraFrame& frame);
 
 // Cuts a torn tail off: the file back to `wholeLength`, synced. Throws
-// FileError.
+// FileError. Neither this nor appendExtraFrame cuts a file that holds no
+// frame and does not begin as one: another program's file of that name
+// is refused, never emptied.
 void cutExtraFieldsTo(const std::string& hostPath, long long wholeLength);
 
 // After an edit has rewritten log number n from `before` to `after`: the

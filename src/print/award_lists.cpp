@@ -91,8 +91,8 @@ std::vector<Label> qslLabels(const std::vector<LogRecord>& contacts) {
 
 // ---- worked all states --------------------------------------------------------
 
-void StateList::add(int logNo, const LogRecord& entry) {
-  const int i = tally_.add(entry);
+void StateList::add(int logNo, const LogRecord& entry, const ExtraFields& extras) {
+  const int i = tally_.add(entry, extras, logNo);
   if (i < 0) return;
   First& f = first_[static_cast<size_t>(i)];
   if (f.logNo == 0) f = {logNo, entry};

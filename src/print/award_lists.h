@@ -32,7 +32,7 @@ std::vector<Label> qslLabels(const std::vector<LogRecord>& contacts);
 // first contact that worked it, counted as the F5 screen counts.
 class StateList {
  public:
-  void add(int logNo, const LogRecord& entry);
+  void add(int logNo, const LogRecord& entry, const ExtraFields& extras = {});
   // Heading, one line for each of the 50 states, the totals.
   std::vector<std::string> lines(const StationRecord& station, int from, int to) const;
 

@@ -133,9 +133,10 @@ void printListing(Program& p, bool brief) {
 void printStateList(Program& p) {
   RecordReader<LogRecord> reader(p.loga);
   StateList list;
+  const ExtraFields extras = extraFieldsOf(p.loga.path());
   for (int n = p.RangeStart; n <= p.RangeEnd; ++n) {
     p.ScanLogNo = n;
-    list.add(n, reader.at(n));
+    list.add(n, reader.at(n), extras);
   }
   printLines(p, list.lines(p.station, p.RangeStart, p.RangeEnd));
 }

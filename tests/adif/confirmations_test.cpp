@@ -189,6 +189,57 @@ TEST(Confirmations, AnyFileOfThemIsMergedWithItsOwnQslFields) {
   EXPECT_EQ(readFile(d.logs / "loga.dat"), bytesOf(theLog()));
 }
 
+// Thirty minutes either side, to the second, across midnight as well; a
+// time without seconds is on the minute.
+TEST(LotwReport, TheTimeMatchesWithinThirtyMinutesToTheSecond) {
+  const std::vector<LogRecord> log = {
+      logRecord({.call = "W1AW", .band = "20", .mode = "CW", .date = "3-1-24", .time = "12:00:00"}),
+      logRecord({.call = "K1ABC", .band = "20", .mode = "CW", .date = "3-1-24", .time = "23:45:30"})};
+  const struct {
+    const char *call, *date, *time;
+    bool matches;
+  } cases[] = {
+      {"W1AW", "20240301", "123000", true},  {"W1AW", "20240301", "123001", false},
+      {"W1AW", "20240301", "113000", true},  {"W1AW", "20240301", "112959", false},
+      {"W1AW", "20240301", "1230", true},    {"W1AW", "20240301", "1131", true},
+      {"K1ABC", "20240302", "001530", true}, {"K1ABC", "20240302", "001531", false},
+      {"K1ABC", "20240301", "231530", true}, {"K1ABC", "20240301", "2315", false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "<APP_LoTW_NUMREC:1>1 <EOH>\n" + field("CALL", c.call) + field("BAND", "20M") +
+                             field("MODE", "CW") + field("QSO_DATE", c.date) + field("TIME_ON", c.time) +
+                             field("QSL_RCVD", "Y") + "<EOR>\n";
+    const adif::MergePlan p = adif::planMerge(text, log, ExtraFields{}, true);
+    EXPECT_EQ(p.matched, c.matches ? 1 : 0) << c.call << " " << c.date << " " << c.time;
+  }
+}
+
+// Read as a stream, a report loses its closing tag just as read whole,
+// however the pieces fall: one byte at a time or beyond what is held back.
+TEST(LotwReport, TheClosingTagIsCutFromAStreamAsFromTheWholeText) {
+  const std::string body = "<EOH><CALL:4>W1AW<EOR>\n";
+  const std::string longBody = body + std::string(200 * 1024, ' ') + body;
+  const std::string cases[] = {
+      body + "<APP_LoTW_EOF>\n", body + "<app_lotw_eof>\r\n\x1a", longBody + "\n<APP_LoTW_EOF>", body, longBody, "",
+      "<APP_LoTW_EOF>" + body,  // not at the end: not cut
+  };
+  for (const std::string& text : cases) {
+    for (const size_t piece : {size_t{1}, size_t{7}, size_t{1} << 20}) {
+      size_t at = 0;
+      adif::AdiReader::Source cut = adif::withoutLotwEnd([&](char* into, size_t room) {
+        const size_t n = std::min({room, piece, text.size() - at});
+        text.copy(into, n, at);
+        at += n;
+        return n;
+      });
+      std::string out;
+      char buffer[4096];
+      for (size_t got; (got = cut(buffer, sizeof buffer)) > 0;) out.append(buffer, got);
+      EXPECT_EQ(out, adif::withoutLotwEnd(std::string_view(text))) << text.substr(0, 40) << " in pieces of " << piece;
+    }
+  }
+}
+
 TEST(ImportAdifCommand, AnAdxFileIsSaidToBeOneAndNotRead) {
   DataDir d(theLog(), {});
   const Ran r = importText(d, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER></HEADER></ADX>\n");

@@ -183,6 +183,12 @@ TEST(ImportAdifCommand, RefusedImportsChangeNothing) {
        {}, 1, "Loga.dat is not a file"},
       {"no FILE", good, [](DataDir& d) { fs::remove(d.base.path() / "in.adi"); }, {}, 1,
        "cannot read " },
+      // An old disk's file of another program, of the name QSOPAD keeps
+      // fields in: a field to keep beside the log never empties it.
+      {"another program's EXTRAS.DAT",
+       "<CALL:4>W1AW <QSO_DATE:8>20231105 <TIME_ON:4>1432 <MODE:2>CW <GRIDSQUARE:4>FN31 <EOR>\n",
+       [](DataDir& d) { writeFile(d.logs / "EXTRAS.DAT", "EXTRA DATA OF ANOTHER PROGRAM\r\n"); }, {}, 1,
+       "EXTRAS.DAT is another program's file, not the fields QSOPAD keeps: it is left as it is"},
       {"an unknown argument", good, {}, {"--append"}, 2, "unknown argument '--append'"},
       {"two files", good, {}, {"other.adi"}, 2, "one FILE only"},
   };

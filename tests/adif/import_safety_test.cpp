@@ -79,6 +79,14 @@ TEST(ImportSafety, InputThatIsNoAdiOrCannotBeReadIsRefused) {
        "qsopad import-adif: /dev/zero, line 1, column 1: a NUL byte outside a field value, which ADI text never holds"},
       {"yes | $Q import-adif -",
        "qsopad import-adif: standard input, line 524289, column 1: no ADI tag in the first 1048576"},
+      // A merge reads as the import does: as a stream, refused as soon.
+      {"$Q import-adif --confirmations /dev/zero",
+       "qsopad import-adif: /dev/zero, line 1, column 1: a NUL byte outside a field value, which ADI text never holds"},
+      {"yes | $Q import-adif --confirmations -",
+       "qsopad import-adif: standard input, line 524289, column 1: no ADI tag in the first 1048576"},
+      {"{ printf \"<APP_LoTW_LASTQSL:1>1<eoh>\"; cat /dev/zero; } | $Q import-adif -",
+       "qsopad import-adif: standard input, line 1, column 27: a NUL byte outside a field value"},
+      {"$Q import-adif --confirmations - <&-", "qsopad import-adif: cannot read standard input: Bad file descriptor"},
   };
   for (const auto& c : cases) {
     const Ran r = shell(c.line + std::string(" --dir ."), d.base.path());
@@ -127,6 +135,22 @@ TEST(ImportSafety, ASignalDuringTheWriteEndsItOnlyOnceStored) {
     EXPECT_EQ(records(d.logs / "loga.dat", sizeof(LogRecord)), 27u) << signal;
     EXPECT_EQ(records(d.logs / "ScrDat.dat", sizeof(OperatingRecord)), 4u) << signal;
     EXPECT_FALSE(fs::exists(d.logs / kWriteIntentName));
+  }
+  // A LoTW report merged: the same, for its one file.
+  {
+    DataDir d(twoContacts(), oneSetUp());
+    writeFile(d.base.path() / "report.adi",
+              "<APP_LoTW_LASTQSL:19>1989-07-01 10:00:00 <EOH>\n<CALL:5>K2ABC <QSO_DATE:8>19890615 <TIME_ON:4>1205 "
+              "<BAND:3>20M <MODE:3>SSB <QSL_RCVD:1>Y <EOR>\n<APP_LoTW_EOF>\n");
+    const Ran r = shell(
+        "ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null -e inject=pwrite64:signal=SIGTERM:when=1 $Q import-adif "
+        "report.adi --dir .",
+        d.base.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("LoTW report merged"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("SIGTERM came while the files were written: the import was finished and is stored"),
+              std::string::npos)
+        << r.err;
   }
   // Killed when the set-ups are written and the contacts not: whichever
   // command comes next takes ScrDat.dat back.

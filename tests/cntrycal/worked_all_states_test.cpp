@@ -140,6 +140,57 @@ TEST(WorkedAllStates, ALotwConfirmationCountsAsConfirmed) {
   EXPECT_EQ(t.mark(indexOf("VT")), StateMark::Worked);
 }
 
+// A contact logged without a state counts for the state a LoTW report
+// filled in beside it; a state the operator typed is the one that counts.
+TEST(WorkedAllStates, AStateKeptBesideTheLogCountsWhereTheRecordHasNone) {
+  TempDir dir;
+  const std::vector<LogRecord> log = {entry({"", "20 ", "N"}), entry({"VT", "20 ", "N"}), entry({"", "40 ", "D"}),
+                                      entry({"", "40 ", "N"})};
+  writeFile(dir.path() / "Loga.dat", bytesOf(log));
+  ExtraFrame frame;
+  frame.set(1, log[0], {{"LOTW_QSL_RCVD", "Y"}, {"STATE", "RI"}});
+  frame.set(2, log[1], {{"STATE", "NH"}});
+  frame.set(3, log[2], {{"STATE", "ME"}});  // deleted
+  frame.set(4, log[3], {{"STATE", "ON"}});  // none of the 50
+  writeFile(dir.path() / "Extras.dat", frame.bytes());
+  RecordFile loga(sizeof(LogRecord));
+  loga.open((dir.path() / "Loga.dat").string(), true);
+  const StateTally t = tallyStates(loga, "");
+  EXPECT_EQ(t.worked(), 2);
+  EXPECT_EQ(t.confirmed(), 1);
+  EXPECT_EQ(t.mark(indexOf("RI")), StateMark::Confirmed);
+  EXPECT_TRUE(t.byLotwOnly(indexOf("RI")));
+  EXPECT_EQ(t.mark(indexOf("VT")), StateMark::Worked);
+  for (const char* none : {"NH", "ME"}) EXPECT_EQ(t.mark(indexOf(none)), StateMark::NotWorked) << none;
+}
+
+// F5 tells a state LoTW confirmed from one a card confirmed: L beside C, in
+// colours of its own, and the key names it only when the grid shows it.
+TEST(WorkedAllStates, ALotwConfirmationShowsAsLApartFromACard) {
+  const Station st = withStates({{"MA", "20 ", "N"}, {"CT", "20 ", "Y"}, {"CT", "40 ", "N"}, {"VT", "20 ", "N"}});
+  ExtraFrame frame;
+  frame.set(1, st.contacts[0], {{"LOTW_QSL_RCVD", "Y"}});
+  frame.set(3, st.contacts[2], {{"LOTW_QSL_RCVD", "Y"}});  // CT has a card as well
+  frame.set(4, st.contacts[3], {{"LOTW_QSL_SENT", "Y"}});  // sent, not confirmed
+  const std::string key = " W  WORKED     C  CONFIRMED (QSL RCVD)";
+  Scenario s;
+  wasOn(s).withFile("LOGS/Extras.dat", frame.bytes());
+  st.startIn(s).press(F5);
+  EXPECT_EQ(cellText(s, "MA"), " MA L ") << s.dump();
+  EXPECT_EQ(cellText(s, "CT"), " CT C ");
+  EXPECT_EQ(cellText(s, "VT"), " VT W ");
+  EXPECT_EQ(s.text(21, 24, 34), "WORKED 3 OF 50   CONFIRMED 2 OF 50");
+  EXPECT_EQ(s.text(22, 24, 46), key + " L  LOTW");
+  const Cell l = s.cell(cellRow("MA"), cellCol("MA")), c = s.cell(cellRow("CT"), cellCol("CT"));
+  EXPECT_NE(std::pair(l.fg, l.bg), std::pair(c.fg, c.bg));
+  EXPECT_EQ(s.cell(22, 24 + static_cast<int>(key.size()) + 1).bg, l.bg);
+  s.line("40");  // on 40 m CT is confirmed by LoTW alone
+  EXPECT_EQ(cellText(s, "CT"), " CT L ") << s.dump();
+  EXPECT_EQ(cellText(s, "MA"), " MA   ");
+  s.line("80");  // nothing LoTW confirmed on 80 m: the key as without it
+  EXPECT_EQ(trimRight(s.row(22)), std::string(23, ' ') + key) << s.dump();
+}
+
 TEST(WorkedAllStates, AnswersChooseABandOrAll) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"ALL", ""},          {"all", ""},         {"A", ""},          {"20", "20"},        {"20m", "20"},
@@ -259,6 +310,7 @@ TEST(WorkedAllStates, TheNoticeAfterAContactSaysWhatItDidForTheAward) {
     std::vector<Qso> log;
     const char* state;  // typed for the new contact, on 20 m
     const char* notice;
+    int lotw = 0;  // the log number of a contact LoTW confirmed
   } cases[] = {
       {"a first contact with the state", "1", {{"MA", "20 ", "Y"}}, "ct", ">> NEW STATE: CT <<"},
       {"only a deleted one before", "1", {{"CT", "20 ", "D"}}, "ct", ">> NEW STATE: CT <<"},
@@ -269,6 +321,12 @@ TEST(WorkedAllStates, TheNoticeAfterAContactSaysWhatItDidForTheAward) {
        "ct",
        ">> CT WORKED 4 TIMES, CONFIRMED <<"},
       {"worked on 20 m, never confirmed", "1", {{"CT", "20 ", "N"}}, "ct", ">> CT WORKED 2 TIMES, NOT CONFIRMED <<"},
+      {"worked on 20 m, confirmed by LoTW",
+       "1",
+       {{"CT", "20 ", "N"}, {"CT", "40 ", "N"}},
+       "ct",
+       ">> CT WORKED 3 TIMES, CONFIRMED <<",
+       2},
       {"no state of the 50", "1", {{"CT", "20 ", "Y"}}, "on", ">> NO STATE FOR WAS <<"},
       {"DC is none of them", "1", {}, "dc", ">> NO STATE FOR WAS <<"},
       {"the setting off", "0", {{"CT", "20 ", "Y"}}, "ct", ">> WAS NOT AVAILABLE THIS VERSION <<"},
@@ -279,6 +337,11 @@ TEST(WorkedAllStates, TheNoticeAfterAContactSaysWhatItDidForTheAward) {
     s.withEnv("QSOPAD_WAS", c.setting);
     Station st = withStates(c.log);
     setText(st.station.WasDefault, "ON ");
+    if (c.lotw > 0) {
+      ExtraFrame frame;
+      frame.set(c.lotw, st.contacts[static_cast<size_t>(c.lotw - 1)], {{"LOTW_QSL_RCVD", "Y"}});
+      s.withFile("LOGS/Extras.dat", frame.bytes());
+    }
     st.startIn(s);
     s.press(Down).line("w1new");
     enters(s, 3);  // name, address, city

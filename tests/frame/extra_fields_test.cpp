@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/record_file.h"
+
 namespace qsopad::test {
 namespace {
 
@@ -143,6 +145,70 @@ TEST_F(ExtraFieldsFile, AMissingFileHoldsNothingAndIsFoundInAnyCase) {
   EXPECT_EQ(extraFieldsBeside((dir_ / "Loga.dat").string()), path_);
   std::ofstream(dir_ / "EXTRAS.DAT") << "";
   EXPECT_EQ(extraFieldsBeside((dir_ / "Loga.dat").string()), (dir_ / "EXTRAS.DAT").string());
+}
+
+}  // namespace
+}  // namespace qsopad::test
+
+namespace qsopad::test {
+namespace {
+
+// A frame whole by its checksum whose log numbers no log can hold (made by
+// hand, or by a fault) sets nothing and costs nothing: the fields of the
+// contacts beside them in the frame are still read.
+TEST_F(ExtraFieldsFile, ALogNumberNoLogHoldsIsPassedOver) {
+  const LogRecord a = contact("W1AW");
+  ExtraFrame frame;
+  for (const int n : {-1, 0, kMaxRecords + 1, 0x7FFFFFFF, static_cast<int>(0x80000000u)})
+    frame.set(n, a, {{"CNTY", "MA,ESSEX"}});
+  frame.rebind(0x7FFFFFFE, fingerprint(a), fingerprint(contact("K1ABC")));
+  frame.set(kMaxRecords, a, {{"GRIDSQUARE", "FN42"}});
+  writeBytes(frame.bytes());
+  const ExtraFields x = ExtraFields::read(path_);
+  EXPECT_EQ(x.wholeLength(), static_cast<long long>(frame.bytes().size()));
+  EXPECT_EQ(shown(x, kMaxRecords, a), "GRIDSQUARE=FN42;");
+  for (const int n : {-1, 0, 1, kMaxRecords + 1, 0x7FFFFFFF}) EXPECT_EQ(shown(x, n, a), "") << n;
+}
+
+}  // namespace
+}  // namespace qsopad::test
+
+namespace qsopad::test {
+namespace {
+
+// A file of that name that holds no frame is cut back only when it begins
+// as a torn first frame would; another program's is refused and kept.
+TEST_F(ExtraFieldsFile, AFileOfAnotherProgramIsNeverCut) {
+  ExtraFrame frame;
+  frame.set(1, contact("W1AW"), {{"CNTY", "MA,ESSEX"}});
+  const std::string whole = frame.bytes();
+  const struct {
+    std::string bytes;
+    bool ours;
+  } cases[] = {
+      {whole.substr(0, 2), true},
+      {whole.substr(0, 20), true},
+      {std::string(9, '\0'), true},
+      {"DOS DATA\r\n", false},
+      {"Q", true},
+      {"QY\x01", false},
+  };
+  for (const auto& c : cases) {
+    writeBytes(c.bytes);
+    const ExtraFields x = ExtraFields::read(path_);
+    EXPECT_TRUE(x.empty());
+    if (c.ours) {
+      appendExtraFrame(path_, frame);
+      EXPECT_EQ(bytes(), whole) << c.bytes;
+      writeBytes(c.bytes);
+      cutExtraFieldsTo(path_, 0);
+      EXPECT_EQ(bytes(), "");
+    } else {
+      EXPECT_THROW(appendExtraFrame(path_, frame), FileError) << c.bytes;
+      EXPECT_THROW(cutExtraFieldsTo(path_, 0), FileError) << c.bytes;
+      EXPECT_EQ(bytes(), c.bytes);
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "frame/console/devices/host_printer.h"
+#include "frame/extra_fields.h"
 #include "support/log_fixture.h"
 
 namespace qsopad::test {
@@ -371,6 +372,32 @@ TEST_F(ListsTest, TheStateListNamesTheFirstContactOfEachStateAndCountsAsF5) {
   // F5 counts the same log the same way.
   s.wait(1.1).press(F5);
   EXPECT_EQ(s.text(21, 24, 34), printer().lines.back()) << s.dump();
+}
+
+// The printed list counts what LoTW confirmed as F5 does, and a contact
+// without a state for the state a LoTW report kept beside it.
+TEST_F(ListsTest, TheStateListCountsLotwConfirmationsAsF5) {
+  log = stateLog();
+  LogRecord noState = stateEntry(8, "", "20 ", "N");
+  log.push_back(noState);
+  ExtraFrame frame;
+  frame.set(7, log[6], {{"LOTW_QSL_RCVD", "Y"}});
+  frame.set(8, noState, {{"STATE", "VT"}});
+  s.withEnv("QSOPAD_WAS", "1").withFile("LOGS/Extras.dat", frame.bytes());
+  start();
+  s.press(F9).line("2").line("2").line("1").line("8").line("2");
+  ASSERT_TRUE(onLogScreen()) << s.dump();
+  const std::vector<std::string>& lines = printer().lines;
+  auto row = [&](const std::string& state) {
+    for (const std::string& l : lines)
+      if (l.rfind("|  " + state + "   |", 0) == 0) return l;
+    return std::string();
+  };
+  EXPECT_EQ(row("WY"), "|  WY   |       7 | W7ABC        | 06-5-89  | 160  | CW   |        YES        |");
+  EXPECT_EQ(row("VT"), "|  VT   |       8 | W8ABC        | 06-5-89  | 20   | SSB  |        NO         |");
+  EXPECT_EQ(lines.back(), "WORKED 4 OF 50   CONFIRMED 3 OF 50");
+  s.wait(1.1).press(F5);
+  EXPECT_EQ(s.text(21, 24, 34), lines.back()) << s.dump();
 }
 
 TEST_F(ListsTest, TheStateListOfPartOfTheLog) {

@@ -3,7 +3,8 @@
 // next command on the directory (an export, or another import) the log and
 // its set-ups are byte for byte the ones of before the import or the ones
 // of after it, every contact naming a set-up on file and no set-up left
-// that no contact of the import names.
+// that no contact of the import names; the fields kept beside the log are
+// those of before or of after as well, each on its own contact.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include <random>
 #include <thread>
 
+#include "frame/extra_fields.h"
 #include "frame/records.h"
 #include "frame/write_intent.h"
 #include "support/log_fixture.h"
@@ -37,6 +39,14 @@ constexpr int kCases = 5;
 constexpr int kRoundsPerCase = 10;
 constexpr int kRecords = 32000;
 
+// The grid square of record i of the file, kept beside the log: no two
+// neighbours alike, so a field on the wrong contact shows.
+std::string gridOf(int i) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQR";
+  return std::string{letters[static_cast<size_t>(i % 18)], letters[static_cast<size_t>(i / 18 % 18)]} +
+         std::to_string(i / 324 % 10) + std::to_string(i / 3240 % 10) + "AA";
+}
+
 std::string bigFile() {
   std::string text = "made by another logger <EOH>\n";
   char line[256];
@@ -44,24 +54,28 @@ std::string bigFile() {
     const std::string call = "K" + std::to_string(i) + "ABC", rig = "IC-" + std::to_string(i / 100);
     std::snprintf(line, sizeof line,
                   "<CALL:%zu>%s <QSO_DATE:8>2023%s15 <TIME_ON:6>%02d%02d%02d <FREQ:6>14.074 <MODE:3>FT8 "
-                  "<NAME:15>John Q Operator <MY_RIG:%zu>%s <EOR>\n",
+                  "<NAME:15>John Q Operator <MY_RIG:%zu>%s <GRIDSQUARE:6>%s <EOR>\n",
                   call.size(), call.c_str(), i % 2 ? "06" : "11", i % 24, i / 24 % 60, i / 1440 % 60, rig.size(),
-                  rig.c_str());
+                  rig.c_str(), gridOf(i).c_str());
     text += line;
   }
   return text;
 }
 
 struct Files {
-  std::string scrDat, loga;
+  std::string scrDat, loga, extras;
   bool operator==(const Files&) const = default;
 };
 
-Files filesIn(const fs::path& logs) { return {readFile(logs / "ScrDat.dat"), readFile(logs / "Loga.dat")}; }
+Files filesIn(const fs::path& logs) {
+  return {readFile(logs / "ScrDat.dat"), readFile(logs / "Loga.dat"),
+          fs::exists(logs / kExtraFieldsName) ? readFile(logs / kExtraFieldsName) : std::string()};
+}
 
 void setFiles(const fs::path& logs, const Files& f) {
   writeFile(logs / "ScrDat.dat", f.scrDat);
   writeFile(logs / "Loga.dat", f.loga);
+  writeFile(logs / kExtraFieldsName, f.extras);
 }
 
 pid_t spawn(const std::vector<std::string>& args, const fs::path& cwd) {
@@ -107,12 +121,21 @@ std::string check(const Files& now, const Files& before, const Files& after, con
     }
     for (size_t s = before.scrDat.size() / sizeof(OperatingRecord) + 1; s <= setUps; ++s)
       if (!named[s]) return "set-up " + std::to_string(s) + " of the import is named by no contact";
+    // Each contact with the field kept for it, and no other.
+    const ExtraFields x = ExtraFields::read((logs / kExtraFieldsName).string());
+    const int had = static_cast<int>(before.loga.size() / sizeof(LogRecord));
+    for (int n = 1; n <= static_cast<int>(now.loga.size() / sizeof(LogRecord)); ++n) {
+      const std::string grid(x.get(n, recordOf<LogRecord>(now.loga, n), "GRIDSQUARE"));
+      const std::string wanted = n == 1 ? "FN42AA" : n <= had ? "" : gridOf(n - had - 1);
+      if (grid != wanted) return "contact " + std::to_string(n) + " has the grid square '" + grid + "'";
+    }
     return {};
   }
   return "neither all before nor all after: ScrDat.dat " + std::to_string(now.scrDat.size()) + " bytes (" +
          std::to_string(before.scrDat.size()) + " or " + std::to_string(after.scrDat.size()) + "), Loga.dat " +
          std::to_string(now.loga.size()) + " bytes (" + std::to_string(before.loga.size()) + " or " +
-         std::to_string(after.loga.size()) + ")";
+         std::to_string(after.loga.size()) + "), Extras.dat " + std::to_string(now.extras.size()) + " bytes (" +
+         std::to_string(before.extras.size()) + " or " + std::to_string(after.extras.size()) + ")";
 }
 
 class KillNineImport : public testing::TestWithParam<int> {};
@@ -138,7 +161,10 @@ TEST_P(KillNineImport, EveryKillLeavesAllBeforeOrAllAfter) {
   LogRecord one{};
   setText(one.HisCall, "K1ABC");
   one.OperatingRecordNumber.set(1);
-  const Files before{bytesOf(op), bytesOf(one) + bytesOf(one)};
+  // A field kept for the first contact before the import.
+  ExtraFrame kept;
+  kept.set(1, one, {{"GRIDSQUARE", "FN42AA"}});
+  const Files before{bytesOf(op), bytesOf(one) + bytesOf(one), kept.bytes()};
   setFiles(logs, before);
   writeFile(dir.path() / "big.adi", bigFile());
   writeFile(dir.path() / "empty.adi", "");
@@ -153,6 +179,7 @@ TEST_P(KillNineImport, EveryKillLeavesAllBeforeOrAllAfter) {
   const auto done = Clock::now();
   const Files after = filesIn(logs);
   ASSERT_EQ(after.loga.size(), (kRecords + 2) * sizeof(LogRecord));
+  ASSERT_EQ(check(after, before, after, logs), "") << "the import run to its end";
   const double runSeconds = std::chrono::duration<double>(done - start).count();
   const double writeSeconds =
       writing == Clock::time_point{} ? 0.01 : std::chrono::duration<double>(done - writing).count();
