@@ -173,7 +173,8 @@ class Input {
       const size_t got = more(piece, sizeof piece);
       if (got == 0) break;
       if (text.size() + got > most)
-        throw ImportError(name_ + " is over " + std::to_string(most >> 20) + " MB: too long for a file of confirmations");
+        throw ImportError(name_ + " is over " + std::to_string(most >> 20) +
+                          " MB: too long for a file of confirmations");
       text.append(piece, got);
     }
     return text;
@@ -241,14 +242,15 @@ long long wholeRecords(const std::string& path, size_t recordLength, const std::
 // a contact, whatever the keys' length.
 class SeenContacts {
  public:
-  // `from` names a contact for `keyOf`; `most` is how many can come.
-  SeenContacts(size_t most, std::function<std::string(uint32_t from)> keyOf) : keyOf_(std::move(keyOf)) {
+  // `from` names a contact for `keyOf`, which makes its key into the
+  // string given; `most` is how many can come.
+  SeenContacts(size_t most, std::function<void(uint32_t from, std::string& key)> keyOf) : keyOf_(std::move(keyOf)) {
     size_t slots = 1024;
     while (slots < 2 * most) slots *= 2;
     slots_.resize(slots);
   }
   // False when a contact with the same key is there already.
-  bool add(const std::string& key, uint32_t from) {
+  bool add(std::string_view key, uint32_t from) {
     const uint64_t hash = std::hash<std::string_view>{}(key);
     const uint32_t tag = static_cast<uint32_t>(hash >> 32) | 1;  // 0 marks a free slot
     const size_t mask = slots_.size() - 1;
@@ -258,7 +260,10 @@ class SeenContacts {
         s = {tag, from};
         return true;
       }
-      if (s.tag == tag && keyOf_(s.from) == key) return false;
+      if (s.tag == tag) {
+        keyOf_(s.from, other_);
+        if (other_ == key) return false;
+      }
     }
   }
 
@@ -266,8 +271,9 @@ class SeenContacts {
   struct Slot {
     uint32_t tag = 0, from = 0;
   };
-  std::function<std::string(uint32_t)> keyOf_;
+  std::function<void(uint32_t, std::string&)> keyOf_;
   std::vector<Slot> slots_;
+  std::string other_;  // the key of a contact whose hash matches
 };
 
 // In SeenContacts: a contact of the file (its place among those to
@@ -330,19 +336,21 @@ struct Plan {
 // moment either file would pass the limit, so what is held never passes
 // what the two files can take.
 void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
-  for (const auto& field : c.extras) p.kept.add(field.first);
-  for (const std::string& name : c.passedOver) p.passedOver.add(name);
-  if (!c.extras.empty()) p.extras.set(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
+  for (const ExtraField& field : c.extras) p.kept.add(field.name);
+  for (std::string_view name : c.passedOver) p.passedOver.add(name);
+  if (!c.extras.empty()) p.extras.setFields(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
 }
 
 void plan(AdiReader& reader, const DataFiles& d, SeenContacts& seen, Plan& p) {
   p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
   AdiRecord record;
   std::vector<std::string> notes;
+  std::string key;
   while (reader.next(record)) {
     notes.clear();
     std::optional<ImportedContact> c = importRecord(record, d.station, notes);
-    if (c && !seen.add(duplicateKey(c->contact), kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
+    if (c) duplicateKey(c->contact, key);
+    if (c && !seen.add(key, kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
       ++p.duplicates;
       continue;
     }
@@ -433,8 +441,10 @@ void mergeConfirmations(const Options& o, const DataFiles& d, std::string_view t
   }
   const std::string what = lotw ? "LoTW report" : "confirmations";
   err << "qsopad import-adif: ";
-  if (o.dryRun) err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
-  else err << what << " merged into " << d.dataPath;
+  if (o.dryRun)
+    err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
+  else
+    err << what << " merged into " << d.dataPath;
   err << ": " << counted(m.records, "record", "records") << ", " << m.matched << " matched, "
       << counted(m.newlyConfirmed, "contact", "contacts") << " newly confirmed, " << m.alreadyConfirmed
       << " already confirmed, " << m.unmatched.size() << " matching no contact, " << m.ambiguous.size()
@@ -500,12 +510,16 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       stored.emplace(logFile);
     }
     Plan p;
-    SeenContacts seen(static_cast<size_t>(d.contacts) + kMaxRecords + 1, [&](uint32_t from) {
-      return from & kOfTheFile ? duplicateKey(p.contacts[from & ~kOfTheFile])
-                               : duplicateKey(stored->at(static_cast<int>(from)));
+    SeenContacts seen(static_cast<size_t>(d.contacts) + kMaxRecords + 1, [&](uint32_t from, std::string& key) {
+      duplicateKey(from & kOfTheFile ? p.contacts[from & ~kOfTheFile] : stored->at(static_cast<int>(from)), key);
     });
-    for (int n = 1; n <= d.contacts; ++n)
-      if (const LogRecord& r = stored->at(n); !r.deleted()) seen.add(duplicateKey(r), static_cast<uint32_t>(n));
+    std::string key;
+    for (int n = 1; n <= d.contacts; ++n) {
+      if (const LogRecord& r = stored->at(n); !r.deleted()) {
+        duplicateKey(r, key);
+        seen.add(key, static_cast<uint32_t>(n));
+      }
+    }
     AdiReader reader(input.source());
     plan(reader, d, seen, p);
     int signal = 0;

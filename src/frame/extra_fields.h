@@ -52,12 +52,16 @@ uint64_t fingerprint(const LogRecord& contact);
 class ExtraFrame {
  public:
   void set(int logNumber, const LogRecord& contact, const std::vector<std::pair<std::string, std::string>>& fields);
+  // The same for fields that point into a text of the caller's.
+  void setFields(int logNumber, const LogRecord& contact, const std::vector<ExtraField>& fields);
   void rebind(int logNumber, uint64_t before, uint64_t after);
   bool empty() const { return payload_.empty(); }
   // The whole frame, header and items.
   std::string bytes() const;
 
  private:
+  template <class Fields>
+  void add(int logNumber, const LogRecord& contact, const Fields& fields);
   std::string payload_;
 };
 
