@@ -155,13 +155,17 @@ class RememberedNames {
     if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
     const uint64_t h = (first ^ (last * 0xC2B2AE3D27D4EB4Fu) ^ name.size()) * 0x9E3779B97F4A7C15u;
     Slot& s = slots_[h >> 55];  // the top bits, which every bit of the name moves
-    if (s.name != name) s = {std::string(name), fieldNamed(name)};
+    // The first and last eight bytes are the whole of a name up to sixteen.
+    const bool same =
+        s.first == first && s.last == last && s.name.size() == name.size() && (name.size() <= 16 || s.name == name);
+    if (!same) s = {std::string(name), first, last, fieldNamed(name)};
     return s.named;
   }
 
  private:
   struct Slot {
     std::string name;
+    uint64_t first = 0, last = 0;
     std::optional<NamedField> named;
   };
   std::array<Slot, 512> slots_{};  // as many as the top nine bits name

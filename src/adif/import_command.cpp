@@ -525,7 +525,7 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     int signal = 0;
     if (!o.dryRun && !p.contacts.empty()) {
       try {
-        const std::string extras = p.extras.empty() ? std::string() : p.extras.bytes();
+        const std::string_view extras = p.extras.empty() ? std::string_view() : p.extras.sealed();
         std::vector<FileAppend> parts = {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)},
                                          {d.logaPath, d.logaBytes, bytesOf(p.contacts)}};
         if (!extras.empty()) {

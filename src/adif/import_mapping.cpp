@@ -153,13 +153,11 @@ class RecordMapper {
         continue;
       }
       if (given_[id]) foreign_.push_back(given_[id]);  // given twice: the last is stored, the first kept
-      value_[id] = f.value;
-      has_[id] = true;
       given_[id] = &f;
     }
     // A record the export wrote always has its log number: what it leaves
     // out was blank in the log, and is not filled in from elsewhere.
-    own_ = has_[LogNumber];
+    own_ = has(LogNumber);
   }
 
   std::optional<ImportedContact> run() {
@@ -180,7 +178,7 @@ class RecordMapper {
   }
 
  private:
-  bool has(F f) const { return has_[f]; }
+  bool has(F f) const { return given_[f] != nullptr; }
   void note(const std::string& what) { notes_.push_back(what); }
 
   // A value as the log keeps text: in its character set, upper case, the
@@ -191,7 +189,7 @@ class RecordMapper {
     if (made_[f]) return text_[f];
     made_[f] = true;
     int unknown = 0;
-    logText(value_[f], f == Address, unknown, text_[f]);
+    logText(given_[f]->value, f == Address, unknown, text_[f]);
     if (unknown > 0) {
       lost_[f] = true;
       note(name(f) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
@@ -479,8 +477,6 @@ class RecordMapper {
 
   const StationRecord& profile_;
   std::vector<std::string>& notes_;
-  std::array<std::string_view, kFields> value_{};
-  std::array<bool, kFields> has_{};
   std::array<std::string, kFields>& text_;  // made where made_ says so
   std::array<bool, kFields> made_{};
   std::array<bool, kFields> lost_{};  // stored cut or changed, or not at all

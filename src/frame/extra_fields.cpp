@@ -140,13 +140,13 @@ void ExtraFrame::add(int logNumber, const LogRecord& contact, const Fields& fiel
   putNumber(head + 1, static_cast<uint32_t>(logNumber), 4);
   putNumber(head + 5, fingerprint(contact), 8);
   putNumber(head + 13, count, 2);
-  payload_.append(head, sizeof head);
+  frame_.append(head, sizeof head);
   for (size_t i = 0; i < count; ++i) {
     const auto& [name, value] = fields[i];
     const std::string_view n = std::string_view(name).substr(0, 255);
-    const size_t at = payload_.size();
-    payload_.resize(at + 1 + n.size() + 4 + value.size());
-    char* p = payload_.data() + at;
+    const size_t at = frame_.size();
+    frame_.resize(at + 1 + n.size() + 4 + value.size());
+    char* p = frame_.data() + at;
     *p++ = static_cast<char>(n.size());
     for (char c : n) *p++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
     putNumber(p, value.size(), 4);
@@ -164,23 +164,27 @@ void ExtraFrame::setFields(int logNumber, const LogRecord& contact, const std::v
 }
 
 void ExtraFrame::rebind(int logNumber, uint64_t before, uint64_t after) {
-  payload_ += 'R';
-  putNumber(payload_, static_cast<uint32_t>(logNumber), 4);
-  putNumber(payload_, before, 8);
-  putNumber(payload_, after, 8);
+  frame_ += 'R';
+  putNumber(frame_, static_cast<uint32_t>(logNumber), 4);
+  putNumber(frame_, before, 8);
+  putNumber(frame_, after, 8);
+}
+
+std::string_view ExtraFrame::sealed() {
+  char* const header = frame_.data();
+  header[0] = kMagic0;
+  header[1] = kMagic1;
+  header[2] = kVersion;
+  header[3] = '\0';
+  const std::string_view payload = std::string_view(frame_).substr(kHeader);
+  putNumber(header + 4, payload.size(), 4);
+  putNumber(header + 8, hash64(payload, hash64(std::string_view(frame_).substr(0, 8))), 8);
+  return frame_;
 }
 
 std::string ExtraFrame::bytes() const {
-  std::string out;
-  out.reserve(kHeader + payload_.size());
-  out += kMagic0;
-  out += kMagic1;
-  out += kVersion;
-  out += '\0';
-  putNumber(out, payload_.size(), 4);
-  putNumber(out, hash64(payload_, hash64(out)), 8);
-  out += payload_;
-  return out;
+  ExtraFrame copy = *this;
+  return std::string(copy.sealed());
 }
 
 ExtraFields ExtraFields::read(const std::string& hostPath) {

@@ -55,14 +55,19 @@ class ExtraFrame {
   // The same for fields that point into a text of the caller's.
   void setFields(int logNumber, const LogRecord& contact, const std::vector<ExtraField>& fields);
   void rebind(int logNumber, uint64_t before, uint64_t after);
-  bool empty() const { return payload_.empty(); }
+  bool empty() const { return frame_.size() == kHeaderBytes; }
   // The whole frame, header and items.
   std::string bytes() const;
+  // The same in place, without a copy: it holds while the frame lives and
+  // is not added to.
+  std::string_view sealed();
 
  private:
   template <class Fields>
   void add(int logNumber, const LogRecord& contact, const Fields& fields);
-  std::string payload_;
+  static constexpr size_t kHeaderBytes = 16;
+  // The header's room, then the items.
+  std::string frame_ = std::string(kHeaderBytes, '\0');
 };
 
 class ExtraFields {
