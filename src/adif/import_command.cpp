@@ -5,13 +5,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "adif/confirmations.h"
 #include "adif/data_directory.h"
@@ -341,7 +348,141 @@ void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
   if (!c.extras.empty()) p.extras.setFields(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
 }
 
-void plan(AdiReader& reader, const DataFiles& d, SeenContacts& seen, Plan& p) {
+// The records of the file read ahead by a thread of their own while this
+// one maps those read before: reading is a third of an import's work. The
+// records come in batches that hold copies of their texts, in the file's
+// order, and what the reader throws comes where it was thrown, after the
+// records before it. Where no thread can be started, the file is read here.
+class RecordsAhead {
+ public:
+  explicit RecordsAhead(AdiReader& reader) : reader_(reader) {
+    try {
+      thread_ = std::thread([this] { readAhead(); });
+    } catch (const std::system_error&) {
+      here_ = true;
+    }
+  }
+  ~RecordsAhead() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  RecordsAhead(const RecordsAhead&) = delete;
+  RecordsAhead& operator=(const RecordsAhead&) = delete;
+
+  // As AdiReader::next: the record holds until the next call.
+  bool next(AdiRecord& record) {
+    if (here_) return reader_.next(record);
+    for (;;) {
+      if (batch_ && at_ < batch_->records.size()) {
+        batch_->give(at_++, record);
+        return true;
+      }
+      if (batch_) {
+        if (batch_->last) {
+          if (std::exception_ptr failure = std::exchange(batch_->failure, nullptr)) std::rethrow_exception(failure);
+          return false;
+        }
+        {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          --filled_;
+        }
+        changed_.notify_all();
+        taken_ = (taken_ + 1) % kBatches;
+      }
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return filled_ > 0; });
+      batch_ = &batches_[taken_];
+      at_ = 0;
+    }
+  }
+
+ private:
+  static constexpr size_t kBatches = 3, kBatchRecords = 256;
+  struct Batch {
+    struct Span {
+      size_t nameAt, nameLength, valueAt, valueLength;
+    };
+    struct Record {
+      int number, line;
+      size_t first, count;  // its fields in `spans`
+    };
+    std::string text;  // the names and values, one after the other
+    std::vector<Span> spans;
+    std::vector<Record> records;
+    bool last = false;  // nothing comes after it
+    std::exception_ptr failure;
+
+    void add(const AdiRecord& r) {
+      records.push_back({r.number, r.line, spans.size(), r.fields.size()});
+      for (const AdiField& f : r.fields) {
+        spans.push_back({text.size(), f.name.size(), text.size() + f.name.size(), f.value.size()});
+        text.append(f.name);
+        text.append(f.value);
+      }
+    }
+    void give(size_t n, AdiRecord& r) const {
+      const Record& from = records[n];
+      r.number = from.number;
+      r.line = from.line;
+      r.fields.clear();
+      const std::string_view all = text;
+      for (size_t i = from.first; i < from.first + from.count; ++i)
+        r.fields.push_back(
+            {all.substr(spans[i].nameAt, spans[i].nameLength), all.substr(spans[i].valueAt, spans[i].valueLength)});
+    }
+  };
+
+  void readAhead() {
+    AdiRecord record;
+    for (size_t filling = 0;; filling = (filling + 1) % kBatches) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || filled_ < kBatches; });
+        if (stop_) return;
+      }
+      Batch& b = batches_[filling];
+      b.text.clear();
+      b.spans.clear();
+      b.records.clear();
+      try {
+        while (b.records.size() < kBatchRecords && !b.last) {
+          if (reader_.next(record))
+            b.add(record);
+          else
+            b.last = true;
+        }
+      } catch (...) {
+        b.failure = std::current_exception();
+        b.last = true;
+      }
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++filled_;
+      }
+      changed_.notify_all();
+      if (b.last) return;
+    }
+  }
+
+  AdiReader& reader_;
+  std::array<Batch, kBatches> batches_;
+  Batch* batch_ = nullptr;  // being handed out
+  size_t at_ = 0, taken_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t filled_ = 0;  // batches filled and not yet handed out whole
+  bool stop_ = false;
+  bool here_ = false;
+  std::thread thread_;
+};
+
+void plan(AdiReader& file, const DataFiles& d, SeenContacts& seen, Plan& p) {
+  RecordsAhead reader(file);
   p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
   AdiRecord record;
   std::vector<std::string> notes;
