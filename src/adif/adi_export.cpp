@@ -239,7 +239,7 @@ class ContactWriter {
       // The import changed what it stored only by a cut (which fills the
       // field) or a character the log cannot show.
       if (there.size() < row.width && there.find('?') == std::string_view::npos) continue;
-      const std::optional<std::string> stored = storedText(row.field, x.value);
+      const std::optional<std::string_view> stored = storedText(row.field, x.value);
       if (stored && there == *stored) kept_[static_cast<size_t>(row.field)] = x.value;
     }
   }

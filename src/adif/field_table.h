@@ -149,7 +149,7 @@ std::optional<NamedField> fieldNamed(std::string_view name);
 // fields, name the same few fields again and again, each looked up once.
 class RememberedNames {
  public:
-  std::optional<NamedField> get(std::string_view name) {
+  [[gnu::always_inline]] std::optional<NamedField> get(std::string_view name) {
     uint64_t first = 0, last = 0;
     std::memcpy(&first, name.data(), std::min<size_t>(8, name.size()));
     if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);

@@ -495,13 +495,13 @@ std::optional<ImportedContact> importRecord(const AdiRecord& record, const Stati
   return RecordMapper(record, profile, notes, scratch).run();
 }
 
-std::optional<std::string> storedText(Field field, std::string_view value) {
+std::optional<std::string_view> storedText(Field field, std::string_view value) {
   const FieldRow& row = rowOf(field);
   const bool plain = row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl ||
                      field == Field::Comment || field == Field::MyName || field == Field::Address;
   if (!plain || row.into == Into::Elsewhere) return std::nullopt;
   int unknown = 0;
-  std::string text;
+  thread_local std::string text;  // its room used again, call after call
   logText(value, false, unknown, text);
   bool cut = false;
   text.resize(fitted(text, row.width, kindOf(row), cut).size());

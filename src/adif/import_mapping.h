@@ -37,7 +37,8 @@ std::optional<ImportedContact> importRecord(const AdiRecord& record, const Stati
 // The text the import stores from an ADIF value in the field of a row that
 // goes straight into its field (and COMMENT, MY_NAME, and ADDRESS of one
 // line), without the blanks that pad it; none for the other rows.
-std::optional<std::string> storedText(Field field, std::string_view value);
+// The text holds until the next call in the same thread.
+std::optional<std::string_view> storedText(Field field, std::string_view value);
 
 // What makes two contacts the same one: call, date, time, band and mode,
 // the date and time compared by what they mean (06-5-89 is 6/05/89, 9:05 is

@@ -269,11 +269,15 @@ void ExtraFields::of(int logNumber, const LogRecord& contact, std::vector<ExtraF
   const std::string_view all = bytes_;
   const bool several = lines_[line].first != lines_[line].last;
   bool emptied = false;
-  // A bit for each name given so far, by its length and its last letter:
-  // a name whose bit is not set was not given before, and is not looked for.
+  // A bit for each name given so far, by its length and three of its
+  // letters: a name whose bit is not set was not given before, and is not
+  // looked for.
   uint64_t given = 0;
   auto bit = [](std::string_view n) {
-    return uint64_t{1} << ((n.size() * 7 + static_cast<unsigned char>(upperChar(n.empty() ? ' ' : n.back()))) & 63);
+    auto at = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(upperChar(n[i]))); };
+    const unsigned h =
+        n.empty() ? 0 : static_cast<unsigned>(n.size()) * 31 + at(0) * 7 + at(n.size() / 2) * 3 + at(n.size() - 1);
+    return uint64_t{1} << (h & 63);
   };
   for (uint32_t item = lines_[line].first; item != kNone; item = items_[item].next) {
     const size_t at = items_[item].at;
