@@ -345,7 +345,15 @@ struct Plan {
 void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
   for (const ExtraField& field : c.extras) p.kept.add(field.name);
   for (std::string_view name : c.passedOver) p.passedOver.add(name);
-  if (!c.extras.empty()) p.extras.setFields(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
+  if (c.extras.empty()) return;
+  const bool first = p.extras.empty();
+  p.extras.setFields(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
+  // Room for as many contacts as may still come with twice the first's
+  // fields, up to 32 MB: untouched, the room costs no memory.
+  if (first) {
+    const size_t most = static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1;
+    p.extras.reserve(std::min<size_t>(p.extras.size() * 2 * most, size_t{32} << 20));
+  }
 }
 
 // The records of the file read ahead by a thread of their own while this
@@ -402,10 +410,11 @@ class RecordsAhead {
   }
 
  private:
-  static constexpr size_t kBatches = 3, kBatchRecords = 256;
+  // Small, so that what is read ahead adds little to the import's memory.
+  static constexpr size_t kBatches = 3, kBatchRecords = 128;
   struct Batch {
-    struct Span {
-      size_t nameAt, nameLength, valueAt, valueLength;
+    struct Span {  // a batch's text is far below 4 GB: its records are below a megabyte each
+      uint32_t nameAt, nameLength, valueAt, valueLength;
     };
     struct Record {
       int number, line;
@@ -420,7 +429,8 @@ class RecordsAhead {
     void add(const AdiRecord& r) {
       records.push_back({r.number, r.line, spans.size(), r.fields.size()});
       for (const AdiField& f : r.fields) {
-        spans.push_back({text.size(), f.name.size(), text.size() + f.name.size(), f.value.size()});
+        spans.push_back({static_cast<uint32_t>(text.size()), static_cast<uint32_t>(f.name.size()),
+                         static_cast<uint32_t>(text.size() + f.name.size()), static_cast<uint32_t>(f.value.size())});
         text.append(f.name);
         text.append(f.value);
       }

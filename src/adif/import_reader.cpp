@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 // What one read asks of the file.
-constexpr size_t kPiece = 256 * 1024;
+constexpr size_t kPiece = 64 * 1024;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
