@@ -82,9 +82,10 @@ struct Work {
     writeAdi(file, kRecords);
   }
   ~Work() { fs::remove_all(dir); }
+  // The files an import makes, Extras.dat with them: left there, it would
+  // grow with every import and be read by the next.
   void emptyLog() const {
-    fs::remove(dir / "LOGS" / "Loga.dat");
-    fs::remove(dir / "LOGS" / "ScrDat.dat");
+    for (const char* name : {"Loga.dat", "ScrDat.dat", "Extras.dat"}) fs::remove(dir / "LOGS" / name);
   }
   std::vector<std::string> import(const fs::path& adi, bool dryRun = false) const {
     std::vector<std::string> args = {QSOPAD_BINARY, "import-adif", adi.string(), "--dir", dir.string()};

@@ -15,11 +15,11 @@
 #include "adif/adif_tables.h"
 #include "adif/adif_values.h"
 #include "adif/ascii_text.h"
-#include "base/ascii.h"
 #include "adif/byte_output.h"
 #include "adif/field_scan.h"
 #include "adif/field_table.h"
 #include "adif/import_mapping.h"
+#include "base/ascii.h"
 #include "frame/extra_fields.h"
 
 namespace qsopad::adif {
@@ -116,27 +116,6 @@ class LastDate {
 enum Required : unsigned { kCall = 1, kDate = 2, kTime = 4, kBand = 8, kFreq = 16, kMode = 32 };
 
 }  // namespace
-
-// The rows of the names met last: a log's kept fields name the same few
-// fields contact after contact.
-class RememberedNames {
- public:
-  std::optional<NamedField> get(std::string_view name) {
-    uint64_t first = 0, last = 0;
-    std::memcpy(&first, name.data(), std::min<size_t>(8, name.size()));
-    if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
-    Slot& s = slots_[((first * 0x9E3779B97F4A7C15u) ^ last ^ name.size()) % slots_.size()];
-    if (s.name != name) s = {std::string(name), fieldNamed(name)};
-    return s.named;
-  }
-
- private:
-  struct Slot {
-    std::string name;
-    std::optional<NamedField> named;
-  };
-  std::array<Slot, 32> slots_{};
-};
 
 struct AdiWriter::Scratch {
   std::deque<std::string> texts;  // a deque: those in use stay where they are
@@ -260,7 +239,7 @@ class ContactWriter {
       // The import changed what it stored only by a cut (which fills the
       // field) or a character the log cannot show.
       if (there.size() < row.width && there.find('?') == std::string_view::npos) continue;
-      const std::optional<std::string> stored = storedText(row.field, x.value);
+      const std::optional<std::string_view> stored = storedText(row.field, x.value);
       if (stored && there == *stored) kept_[static_cast<size_t>(row.field)] = x.value;
     }
   }
@@ -336,7 +315,8 @@ class ContactWriter {
   std::string_view keptFor(std::string_view name, bool there) {
     for (uint64_t rows = contested_; rows != 0; rows &= rows - 1) {
       const auto f = static_cast<size_t>(__builtin_ctzll(rows));
-      if (kFieldRows[f].name != name) continue;
+      // The rows' own names come back as the same text: one compare.
+      if (kFieldRows[f].name.data() != name.data() && kFieldRows[f].name != name) continue;
       std::string_view kept = kept_[f];
       if (!there && f != static_cast<size_t>(Field::StationCallsign)) kept = {};
       if (there || !kept.empty()) written_ |= uint64_t{1} << f;

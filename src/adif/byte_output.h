@@ -36,9 +36,12 @@ class Bytes {
   void shrinkTo(const char* end) { size_ = static_cast<size_t>(end - data_.data()); }
 
  private:
-  void room(size_t n) {
-    if (size_ + n > data_.size()) data_.resize(std::max(data_.size() * 2, size_ + n));
+  // Inline where there is room, as there nearly always is.
+  [[gnu::always_inline]] void room(size_t n) {
+    if (size_ + n > data_.size()) [[unlikely]]
+      grow(n);
   }
+  [[gnu::noinline]] void grow(size_t n) { data_.resize(std::max(data_.size() * 2, size_ + n)); }
   std::vector<char> data_ = std::vector<char>(8192);
   size_t size_ = 0;
 };

@@ -4,10 +4,13 @@
 // to write a contact; the import finds a row by the name of the field it
 // is given, so the two directions cannot drift apart.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "frame/records.h"
@@ -141,6 +144,32 @@ struct NamedField {
   bool twin;
 };
 std::optional<NamedField> fieldNamed(std::string_view name);
+
+// fieldNamed for the names met last: a file's records, and a log's kept
+// fields, name the same few fields again and again, each looked up once.
+class RememberedNames {
+ public:
+  [[gnu::always_inline]] std::optional<NamedField> get(std::string_view name) {
+    uint64_t first = 0, last = 0;
+    std::memcpy(&first, name.data(), std::min<size_t>(8, name.size()));
+    if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
+    const uint64_t h = (first ^ (last * 0xC2B2AE3D27D4EB4Fu) ^ name.size()) * 0x9E3779B97F4A7C15u;
+    Slot& s = slots_[h >> 55];  // the top bits, which every bit of the name moves
+    // The first and last eight bytes are the whole of a name up to sixteen.
+    const bool same =
+        s.first == first && s.last == last && s.name.size() == name.size() && (name.size() <= 16 || s.name == name);
+    if (!same) s = {std::string(name), first, last, fieldNamed(name)};
+    return s.named;
+  }
+
+ private:
+  struct Slot {
+    std::string name;
+    uint64_t first = 0, last = 0;
+    std::optional<NamedField> named;
+  };
+  std::array<Slot, 512> slots_{};  // as many as the top nine bits name
+};
 
 // The record's field a row stands for.
 template <class R>

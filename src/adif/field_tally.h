@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "frame/records.h"
 
 namespace qsopad::adif {
@@ -14,11 +15,10 @@ struct FieldTally {
   std::vector<std::pair<std::string, long>> counts;
   long total = 0;
   void add(std::string_view name) {
-    const std::string n = upper(name);
     ++total;
     for (auto& [known, count] : counts)
-      if (known == n) return void(++count);
-    counts.emplace_back(n, 1);
+      if (sameName(known, name)) return void(++count);
+    counts.emplace_back(upper(name), 1);
   }
 };
 

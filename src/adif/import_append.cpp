@@ -109,6 +109,18 @@ void writeAll(const Open& o) {
 
 // Every file back to its length before; what this import created goes.
 // Returns what could not be undone, empty when all was.
+// Asks the kernel to start writing what was appended, without waiting;
+// fdatasync still makes it durable. Where this cannot be asked, the sync
+// alone does it.
+void startWriteBack(const Open& o) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(o.fd, static_cast<off_t>(o.part->lengthBefore), static_cast<off_t>(o.part->bytes.size()),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+  (void)o;
+#endif
+}
+
 std::string cutBack(std::vector<Open>& files) {
   std::string problems;
   for (Open& o : files) {
@@ -153,7 +165,12 @@ int appendAllOrNothing(const std::vector<FileAppend>& parts) {
   try {
     for (Open& o : files) openFor(o);
     intent.emplace(dir, lengths);
-    for (const Open& o : files) writeAll(o);
+    // Each file's way to the disk is started as soon as it is written, so
+    // that the syncs after wait for the disk once rather than one by one.
+    for (const Open& o : files) {
+      writeAll(o);
+      startWriteBack(o);
+    }
     for (const Open& o : files)
       if (::fdatasync(o.fd) != 0) throw FileError(why("cannot write to disk", o.part->path, errno));
     intent->finish();

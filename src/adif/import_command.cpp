@@ -5,13 +5,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "adif/command_line.h"
 #include "adif/confirmations.h"
@@ -220,14 +227,15 @@ long long wholeRecords(const std::string& path, size_t recordLength, const std::
 // a contact, whatever the keys' length.
 class SeenContacts {
  public:
-  // `from` names a contact for `keyOf`; `most` is how many can come.
-  SeenContacts(size_t most, std::function<std::string(uint32_t from)> keyOf) : keyOf_(std::move(keyOf)) {
+  // `from` names a contact for `keyOf`, which makes its key into the
+  // string given; `most` is how many can come.
+  SeenContacts(size_t most, std::function<void(uint32_t from, std::string& key)> keyOf) : keyOf_(std::move(keyOf)) {
     size_t slots = 1024;
     while (slots < 2 * most) slots *= 2;
     slots_.resize(slots);
   }
   // False when a contact with the same key is there already.
-  bool add(const std::string& key, uint32_t from) {
+  bool add(std::string_view key, uint32_t from) {
     const uint64_t hash = std::hash<std::string_view>{}(key);
     const uint32_t tag = static_cast<uint32_t>(hash >> 32) | 1;  // 0 marks a free slot
     const size_t mask = slots_.size() - 1;
@@ -237,7 +245,10 @@ class SeenContacts {
         s = {tag, from};
         return true;
       }
-      if (s.tag == tag && keyOf_(s.from) == key) return false;
+      if (s.tag == tag) {
+        keyOf_(s.from, other_);
+        if (other_ == key) return false;
+      }
     }
   }
 
@@ -245,8 +256,9 @@ class SeenContacts {
   struct Slot {
     uint32_t tag = 0, from = 0;
   };
-  std::function<std::string(uint32_t)> keyOf_;
+  std::function<void(uint32_t, std::string&)> keyOf_;
   std::vector<Slot> slots_;
+  std::string other_;  // the key of a contact whose hash matches
 };
 
 // In SeenContacts: a contact of the file (its place among those to
@@ -309,19 +321,165 @@ struct Plan {
 // moment either file would pass the limit, so what is held never passes
 // what the two files can take.
 void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
-  for (const auto& field : c.extras) p.kept.add(field.first);
-  for (const std::string& name : c.passedOver) p.passedOver.add(name);
-  if (!c.extras.empty()) p.extras.set(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
+  for (const ExtraField& field : c.extras) p.kept.add(field.name);
+  for (std::string_view name : c.passedOver) p.passedOver.add(name);
+  if (c.extras.empty()) return;
+  const bool first = p.extras.empty();
+  p.extras.setFields(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
+  // Room for as many contacts as may still come with twice the first's
+  // fields, up to 32 MB: untouched, the room costs no memory.
+  if (first) {
+    const size_t most = static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1;
+    p.extras.reserve(std::min<size_t>(p.extras.size() * 2 * most, size_t{32} << 20));
+  }
 }
 
-void plan(AdiReader& reader, const DataFiles& d, SeenContacts& seen, Plan& p) {
+// The records of the file read ahead by a thread of their own while this
+// one maps those read before: reading is a third of an import's work. The
+// records come in batches that hold copies of their texts, in the file's
+// order, and what the reader throws comes where it was thrown, after the
+// records before it. Where no thread can be started, the file is read here.
+class RecordsAhead {
+ public:
+  explicit RecordsAhead(AdiReader& reader) : reader_(reader) {
+    try {
+      thread_ = std::thread([this] { readAhead(); });
+    } catch (const std::system_error&) {
+      here_ = true;
+    }
+  }
+  ~RecordsAhead() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  RecordsAhead(const RecordsAhead&) = delete;
+  RecordsAhead& operator=(const RecordsAhead&) = delete;
+
+  // As AdiReader::next: the record holds until the next call.
+  bool next(AdiRecord& record) {
+    if (here_) return reader_.next(record);
+    for (;;) {
+      if (batch_ && at_ < batch_->records.size()) {
+        batch_->give(at_++, record);
+        return true;
+      }
+      if (batch_) {
+        if (batch_->last) {
+          if (std::exception_ptr failure = std::exchange(batch_->failure, nullptr)) std::rethrow_exception(failure);
+          return false;
+        }
+        {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          --filled_;
+        }
+        changed_.notify_all();
+        taken_ = (taken_ + 1) % kBatches;
+      }
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return filled_ > 0; });
+      batch_ = &batches_[taken_];
+      at_ = 0;
+    }
+  }
+
+ private:
+  // Small, so that what is read ahead adds little to the import's memory.
+  static constexpr size_t kBatches = 3, kBatchRecords = 128;
+  struct Batch {
+    struct Span {  // a batch's text is far below 4 GB: its records are below a megabyte each
+      uint32_t nameAt, nameLength, valueAt, valueLength;
+    };
+    struct Record {
+      int number, line;
+      size_t first, count;  // its fields in `spans`
+    };
+    std::string text;  // the names and values, one after the other
+    std::vector<Span> spans;
+    std::vector<Record> records;
+    bool last = false;  // nothing comes after it
+    std::exception_ptr failure;
+
+    void add(const AdiRecord& r) {
+      records.push_back({r.number, r.line, spans.size(), r.fields.size()});
+      for (const AdiField& f : r.fields) {
+        spans.push_back({static_cast<uint32_t>(text.size()), static_cast<uint32_t>(f.name.size()),
+                         static_cast<uint32_t>(text.size() + f.name.size()), static_cast<uint32_t>(f.value.size())});
+        text.append(f.name);
+        text.append(f.value);
+      }
+    }
+    void give(size_t n, AdiRecord& r) const {
+      const Record& from = records[n];
+      r.number = from.number;
+      r.line = from.line;
+      r.fields.clear();
+      const std::string_view all = text;
+      for (size_t i = from.first; i < from.first + from.count; ++i)
+        r.fields.push_back(
+            {all.substr(spans[i].nameAt, spans[i].nameLength), all.substr(spans[i].valueAt, spans[i].valueLength)});
+    }
+  };
+
+  void readAhead() {
+    AdiRecord record;
+    for (size_t filling = 0;; filling = (filling + 1) % kBatches) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || filled_ < kBatches; });
+        if (stop_) return;
+      }
+      Batch& b = batches_[filling];
+      b.text.clear();
+      b.spans.clear();
+      b.records.clear();
+      try {
+        while (b.records.size() < kBatchRecords && !b.last) {
+          if (reader_.next(record))
+            b.add(record);
+          else
+            b.last = true;
+        }
+      } catch (...) {
+        b.failure = std::current_exception();
+        b.last = true;
+      }
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++filled_;
+      }
+      changed_.notify_all();
+      if (b.last) return;
+    }
+  }
+
+  AdiReader& reader_;
+  std::array<Batch, kBatches> batches_;
+  Batch* batch_ = nullptr;  // being handed out
+  size_t at_ = 0, taken_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t filled_ = 0;  // batches filled and not yet handed out whole
+  bool stop_ = false;
+  bool here_ = false;
+  std::thread thread_;
+};
+
+void plan(AdiReader& file, const DataFiles& d, SeenContacts& seen, Plan& p) {
+  RecordsAhead reader(file);
   p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
   AdiRecord record;
   std::vector<std::string> notes;
+  std::string key;
   while (reader.next(record)) {
     notes.clear();
     std::optional<ImportedContact> c = importRecord(record, d.station, notes);
-    if (c && !seen.add(duplicateKey(c->contact), kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
+    if (c) duplicateKey(c->contact, key);
+    if (c && !seen.add(key, kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
       ++p.duplicates;
       continue;
     }
@@ -421,8 +579,10 @@ void mergeConfirmations(const Options& o, const DataFiles& d, AdiReader& reader,
   }
   const std::string what = lotw ? "LoTW report" : "confirmations";
   err << "qsopad import-adif: ";
-  if (o.dryRun) err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
-  else err << what << " merged into " << d.dataPath;
+  if (o.dryRun)
+    err << "dry run, nothing written: " << what << " to merge into " << d.dataPath;
+  else
+    err << what << " merged into " << d.dataPath;
   err << ": " << counted(m.records, "record", "records") << ", " << m.matched << " matched, "
       << counted(m.newlyConfirmed, "contact", "contacts") << " newly confirmed, " << m.alreadyConfirmed
       << " already confirmed, " << m.unmatched.size() << " matching no contact, " << m.ambiguous.size()
@@ -489,18 +649,22 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       stored.emplace(logFile);
     }
     Plan p;
-    SeenContacts seen(static_cast<size_t>(d.contacts) + kMaxRecords + 1, [&](uint32_t from) {
-      return from & kOfTheFile ? duplicateKey(p.contacts[from & ~kOfTheFile])
-                               : duplicateKey(stored->at(static_cast<int>(from)));
+    SeenContacts seen(static_cast<size_t>(d.contacts) + kMaxRecords + 1, [&](uint32_t from, std::string& key) {
+      duplicateKey(from & kOfTheFile ? p.contacts[from & ~kOfTheFile] : stored->at(static_cast<int>(from)), key);
     });
-    for (int n = 1; n <= d.contacts; ++n)
-      if (const LogRecord& r = stored->at(n); !r.deleted()) seen.add(duplicateKey(r), static_cast<uint32_t>(n));
+    std::string key;
+    for (int n = 1; n <= d.contacts; ++n) {
+      if (const LogRecord& r = stored->at(n); !r.deleted()) {
+        duplicateKey(r, key);
+        seen.add(key, static_cast<uint32_t>(n));
+      }
+    }
     AdiReader reader(input.source());
     plan(reader, d, seen, p);
     int signal = 0;
     if (!o.dryRun && !p.contacts.empty()) {
       try {
-        const std::string extras = p.extras.empty() ? std::string() : p.extras.bytes();
+        const std::string_view extras = p.extras.empty() ? std::string_view() : p.extras.sealed();
         std::vector<FileAppend> parts = {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)},
                                          {d.logaPath, d.logaBytes, bytesOf(p.contacts)}};
         if (!extras.empty()) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "adif/adif_tables.h"
@@ -43,74 +45,106 @@ std::string name(F f) {
 
 enum class Kind { Text, Number, Qsl };
 
-// The index of a field name, in any case; kNoField for the rest.
+// The index of a field name, in any case; kNoField for the rest. A file
+// names the same fields record after record: each name is looked up once.
 F fieldIndex(std::string_view n) {
-  const auto named = fieldNamed(n);
+  thread_local RememberedNames names;
+  const auto named = names.get(n);
   if (!named) return kNoField;
   return named->twin ? kept(named->field) : own(named->field);
 }
 
-std::string_view trim(std::string_view s) { return trimmed(s, std::string_view(" \t\r\n\0", 5)); }
+// Whether a byte is one of `mask`'s, the bits of the bytes below 64.
+template <uint64_t mask>
+bool anyOf(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 64 && ((mask >> u) & 1) != 0;
+}
+template <uint64_t mask>
+std::string_view trimmedOf(std::string_view s) {
+  while (!s.empty() && anyOf<mask>(s.front())) s.remove_prefix(1);
+  while (!s.empty() && anyOf<mask>(s.back())) s.remove_suffix(1);
+  return s;
+}
+constexpr uint64_t kBlanks = uint64_t{1} << ' ' | uint64_t{1} << '\t' | uint64_t{1} << '\r' | uint64_t{1} << '\n';
 
-// A value as the log keeps text: in its character set, upper case, the
-// blanks around it gone; line ends become blanks but in a multi-line
-// field. `unknown` counts the characters the log cannot show, stored as ?.
-std::string logText(std::string_view value, bool multiline, int& unknown) {
-  const std::string_view v = trim(value);
-  std::string out;
-  out.reserve(v.size());
+// Without what pads a value or a record's field: blanks, line ends and NULs.
+std::string_view trim(std::string_view s) { return trimmedOf<kBlanks | 1>(s); }
+
+// A value without the blanks and line ends around it. A NUL is no blank
+// here: it is a character the log cannot show.
+std::string_view trimBlanks(std::string_view s) { return trimmedOf<kBlanks>(s); }
+
+// A value as the log keeps text, into `out`: in its character set, upper
+// case, the blanks around it gone; line ends become blanks but in a
+// multi-line field. `unknown` counts the characters the log cannot show,
+// stored as ?. Nothing it does makes the text longer.
+void logText(std::string_view value, bool multiline, int& unknown, std::string& out) {
+  const std::string_view v = trimBlanks(value);
+  out.resize(v.size());
+  char* const begin = out.data();
+  char* o = begin;
   for (size_t i = 0; i < v.size(); ++i) {
     const auto byte = static_cast<unsigned char>(v[i]);
-    if (byte == '\r' || byte == '\n') {
+    if (byte - 0x20u < 0x5Fu) {  // printable ASCII, the most of any value
+      *o++ = static_cast<char>(byte - ((static_cast<unsigned>(byte) - 'a' < 26u) << 5));
+    } else if (byte == '\r' || byte == '\n') {
       if (multiline)
-        out += static_cast<char>(byte);
-      else if (out.empty() || out.back() != ' ')
-        out += ' ';
+        *o++ = static_cast<char>(byte);
+      else if (o == begin || o[-1] != ' ')
+        *o++ = ' ';
     } else if (byte == '\t') {
-      out += ' ';
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      out += upperChar(static_cast<char>(byte));
+      *o++ = ' ';
     } else {
       char32_t ch = byte;
       size_t length = 1;
       if (byte >= 0x80 && !cp437::utf8At(v, i, ch, length)) ch = byte, length = 1;
       const auto cp = byte >= 0x80 ? cp437::fromUnicode(ch) : std::nullopt;
       if (cp && *cp >= 0x80) {
-        out += static_cast<char>(*cp);
+        *o++ = static_cast<char>(*cp);
       } else {
-        out += '?';
+        *o++ = '?';
         ++unknown;
       }
       i += length - 1;
     }
   }
-  return out;
+  out.resize(static_cast<size_t>(o - begin));
 }
 
 // A value cut to a field of `width` characters; a number too long loses
-// the zeros that end its fraction before anything is cut. True when it
-// was cut.
-bool fitted(std::string& value, size_t width, Kind kind) {
-  if (kind == Kind::Number && value.size() > width && value.find('.') != std::string::npos) {
-    while (value.back() == '0') value.pop_back();
-    if (value.back() == '.') value.pop_back();
+// the zeros that end its fraction before anything is cut. `cut` tells
+// whether it was cut.
+std::string_view fitted(std::string_view value, size_t width, Kind kind, bool& cut) {
+  if (kind == Kind::Number && value.size() > width && value.find('.') != std::string_view::npos) {
+    while (value.back() == '0') value.remove_suffix(1);
+    if (value.back() == '.') value.remove_suffix(1);
   }
-  if (value.size() <= width) return false;
-  value.resize(width);
-  return true;
+  cut = value.size() > width;
+  return cut ? value.substr(0, width) : value;
 }
 
 Kind kindOf(const FieldRow& row) {
   return row.reads == Reads::Number ? Kind::Number : row.reads == Reads::Qsl ? Kind::Qsl : Kind::Text;
 }
 
+// What the mapping of one record leaves behind for the next to use again,
+// so that a record costs no allocation: the texts made of its values, and
+// lists of its fields.
+struct MapperScratch {
+  std::array<std::string, kFields> texts;
+  std::vector<const AdiField*> foreign, kept;
+};
+
 class RecordMapper {
  public:
-  RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes)
-      : profile_(profile), notes_(notes) {
+  RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes,
+               MapperScratch& scratch)
+      : profile_(profile), notes_(notes), text_(scratch.texts), foreign_(scratch.foreign), kept_(scratch.kept) {
+    foreign_.clear();
     for (const AdiField& f : record.fields) {
       const F id = fieldIndex(f.name);
-      if (trim(f.value).empty()) {
+      if (f.value.empty() || (anyOf<kBlanks | 1>(f.value.front()) && trim(f.value).empty())) {
         passedOver_.push_back(f.name);
         continue;
       }
@@ -119,13 +153,11 @@ class RecordMapper {
         continue;
       }
       if (given_[id]) foreign_.push_back(given_[id]);  // given twice: the last is stored, the first kept
-      value_[id] = f.value;
-      has_[id] = true;
       given_[id] = &f;
     }
     // A record the export wrote always has its log number: what it leaves
     // out was blank in the log, and is not filled in from elsewhere.
-    own_ = has_[LogNumber];
+    own_ = has(LogNumber);
   }
 
   std::optional<ImportedContact> run() {
@@ -146,7 +178,7 @@ class RecordMapper {
   }
 
  private:
-  bool has(F f) const { return has_[f]; }
+  bool has(F f) const { return given_[f] != nullptr; }
   void note(const std::string& what) { notes_.push_back(what); }
 
   // A value as the log keeps text: in its character set, upper case, the
@@ -157,7 +189,7 @@ class RecordMapper {
     if (made_[f]) return text_[f];
     made_[f] = true;
     int unknown = 0;
-    text_[f] = logText(value_[f], f == Address, unknown);
+    logText(given_[f]->value, f == Address, unknown, text_[f]);
     if (unknown > 0) {
       lost_[f] = true;
       note(name(f) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
@@ -169,32 +201,38 @@ class RecordMapper {
   // The value of a field the log holds in `width` characters: a number too
   // long loses the zeros that end its fraction before anything is cut; a
   // cut is noted.
-  std::string fit(F f, std::string value, size_t width, Kind kind) {
-    const std::string whole = value;
-    if (fitted(value, width, kind)) {
+  std::string_view fit(F f, std::string_view value, size_t width, Kind kind) {
+    bool cut = false;
+    const std::string_view kept = fitted(value, width, kind, cut);
+    if (cut) {
       lost_[f] = true;
-      note(name(f) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(whole) + "\"");
+      note(name(f) + " cut to its first " + std::to_string(width) + " characters: \"" + shown(value) + "\"");
     }
-    return value;
+    return kept;
   }
-  static std::string shown(const std::string& v) { return v.size() > 70 ? v.substr(0, 67) + "..." : v; }
+  static std::string shown(std::string_view v) {
+    return v.size() > 70 ? std::string(v.substr(0, 67)) + "..." : std::string(v);
+  }
 
   template <class R>
-  static void store(R& record, size_t offset, size_t width, const std::string& value) {
+  static void store(R& record, size_t offset, size_t width, std::string_view value) {
     char* field = reinterpret_cast<char*>(&record) + offset;
-    for (size_t i = 0; i < width; ++i) field[i] = i < value.size() ? value[i] : ' ';
+    const size_t n = std::min(width, value.size());
+    if (n > 0) std::memcpy(field, value.data(), n);
+    std::memset(field + n, ' ', width - n);
   }
 
   // Every field the record cannot hold, or holds only cut or changed,
   // with its name and value as given, in the order of the file; the
   // APP_QSOPAD_ fields are the export's own and are read, not kept.
   void keep(ImportedContact& out) {
-    std::vector<const AdiField*> kept = foreign_;
+    std::vector<const AdiField*>& kept = kept_;
+    kept.assign(foreign_.begin(), foreign_.end());
     for (F f = 0; f < kFields; f += 2)
       if (given_[f] && (lost_[f] || !made_[f]) && !theProfiles(f)) kept.push_back(given_[f]);
     std::sort(kept.begin(), kept.end());
-    for (const AdiField* f : kept) out.extras.emplace_back(std::string(f->name), std::string(f->value));
-    for (std::string_view n : passedOver_) out.passedOver.emplace_back(n);
+    for (const AdiField* f : kept) out.extras.push_back({f->name, f->value});
+    out.passedOver = std::move(passedOver_);
   }
 
   // The station's call as the profile has it, which the export writes
@@ -215,19 +253,16 @@ class RecordMapper {
       note(missing + ": skipped");
       return false;
     }
-    std::string why;
     if (has(KeptQsoDate)) {
       setText(r.Date, fit(KeptQsoDate, text(KeptQsoDate), sizeof r.Date, Kind::Text));
-    } else if (auto d = logDate(text(QsoDate), why)) {
-      setText(r.Date, *d);
+    } else if (std::string why; logDate(text(QsoDate), r.Date, why)) {
     } else {
       note("QSO_DATE " + why + ": skipped");
       return false;
     }
     if (has(KeptTimeOn)) {
       setText(r.UtcTime, fit(KeptTimeOn, text(KeptTimeOn), sizeof r.UtcTime, Kind::Text));
-    } else if (auto t = logTime(text(TimeOn))) {
-      setText(r.UtcTime, *t);
+    } else if (logTime(text(TimeOn), r.UtcTime)) {
     } else {
       note("TIME_ON \"" + shown(text(TimeOn)) + "\" is not a time (HHMM or HHMMSS): skipped");
       return false;
@@ -235,9 +270,13 @@ class RecordMapper {
     return true;
   }
 
-  static std::string two(int v) {
-    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+  static char* two(char* out, int v) {
+    *out++ = static_cast<char>('0' + v / 10);
+    *out++ = static_cast<char>('0' + v % 10);
+    return out;
   }
+  // A number of one or two digits, as written without a leading zero.
+  static char* digitsOf(char* out, int v) { return v < 10 ? (*out++ = static_cast<char>('0' + v), out) : two(out, v); }
   static bool digits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   }
@@ -247,41 +286,61 @@ class RecordMapper {
     return v;
   }
 
-  // YYYYMMDD as the clock writes dates: 20231105 is 11-5-23.
-  static std::optional<std::string> logDate(const std::string& d, std::string& why) {
-    why = "\"" + shown(d) + "\" is not a date (YYYYMMDD)";
-    if (d.size() != 8 || !digits(d)) return std::nullopt;
-    const int year = number(d.substr(0, 4)), month = number(d.substr(4, 2)), day = number(d.substr(6, 2));
-    if (!validDate(year, month, day)) return std::nullopt;
-    if (year < 1969 || year > 2068) {
-      why = d + " lies outside 1969-2068, the years the log's two-digit years hold";
-      return std::nullopt;
+  // YYYYMMDD as the clock writes dates: 20231105 is 11-5-23. False, with
+  // `why`, for anything else.
+  template <size_t N>
+  static bool logDate(std::string_view d, Text<N>& into, std::string& why) {
+    const bool isDate = d.size() == 8 && digits(d);
+    const int year = isDate ? number(d.substr(0, 4)) : 0, month = isDate ? number(d.substr(4, 2)) : 0,
+              day = isDate ? number(d.substr(6, 2)) : 0;
+    if (!isDate || !validDate(year, month, day)) {
+      why = "\"" + shown(d) + "\" is not a date (YYYYMMDD)";
+      return false;
     }
-    return two(month) + "-" + std::to_string(day) + "-" + two(year % 100);
+    if (year < 1969 || year > 2068) {
+      why = std::string(d) + " lies outside 1969-2068, the years the log's two-digit years hold";
+      return false;
+    }
+    char out[8];
+    char* end = two(out, month);
+    *end++ = '-';
+    end = digitsOf(end, day);
+    *end++ = '-';
+    end = two(end, year % 100);
+    setText(into, std::string_view(out, static_cast<size_t>(end - out)));
+    return true;
   }
 
   // HHMM or HHMMSS as the clock writes times: 1432 is 14:32:00. A time the
   // export wrote as HHMM was typed without seconds, and comes back so.
-  std::optional<std::string> logTime(const std::string& t) const {
-    if ((t.size() != 4 && t.size() != 6) || !digits(t)) return std::nullopt;
+  template <size_t N>
+  bool logTime(std::string_view t, Text<N>& into) const {
+    if ((t.size() != 4 && t.size() != 6) || !digits(t)) return false;
     const int hour = number(t.substr(0, 2)), minute = number(t.substr(2, 2));
     const int second = t.size() == 6 ? number(t.substr(4, 2)) : 0;
-    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
-    std::string out = std::to_string(hour) + ":" + two(minute);
-    if (t.size() == 6 || !own_) out += ":" + two(second);
-    return out;
+    if (hour > 23 || minute > 59 || second > 59) return false;
+    char out[8];
+    char* end = digitsOf(out, hour);
+    *end++ = ':';
+    end = two(end, minute);
+    if (t.size() == 6 || !own_) {
+      *end++ = ':';
+      end = two(end, second);
+    }
+    setText(into, std::string_view(out, static_cast<size_t>(end - out)));
+    return true;
   }
 
   void plain(const FieldRow& row, ImportedContact& out) {
     const F adif = row.twin == Twin::Only ? kept(row.field) : own(row.field);
     const F from = row.twin == Twin::Kept && has(kept(row.field)) ? kept(row.field) : adif;
     const Kind kind = kindOf(row);
-    std::string v = has(from) ? fit(from, text(from), row.width, kind) : std::string();
+    std::string_view v = has(from) ? fit(from, text(from), row.width, kind) : std::string_view();
     // "D" in QSL received marks a deleted entry; a QSL status never does.
     if (kind == Kind::Qsl && adif == QslRcvd && v == "D") {
       lost_[from] = true;
       note(name(from) + " \"D\" would mark the contact deleted: left blank");
-      v.clear();
+      v = {};
     }
     if (row.into == Into::Contact)
       store(out.contact, row.offset, row.width, v);
@@ -292,11 +351,11 @@ class RecordMapper {
   // BAND by the export's band table read backwards; without BAND, the band
   // step's own table gives it from the frequency, as for a typed contact.
   void band(LogRecord& r) {
-    std::string code;
+    std::string_view code;
     if (has(KeptBand)) {
       code = fit(KeptBand, text(KeptBand), sizeof r.Band, Kind::Text);
     } else if (has(Band)) {
-      const std::string name = text(Band);
+      const std::string& name = text(Band);
       if (const AdifBand* b = findBand(name)) {
         code = logCodeOf(*b);
         // UHF comes back as this band only where the frequency says so.
@@ -320,26 +379,28 @@ class RecordMapper {
   // the same pair; a pair no three characters stand for keeps its mode
   // where the log has a form for it, and is cut otherwise.
   void mode(LogRecord& r) {
-    std::string typed;
+    std::string_view typed;
     if (has(KeptMode)) {
       typed = fit(KeptMode, text(KeptMode), sizeof r.Mode, Kind::Text);
     } else if (has(Mode) || has(Submode)) {
-      const std::string mode = has(Mode) ? text(Mode) : std::string(),
-                        sub = has(Submode) ? text(Submode) : std::string();
+      const std::string_view mode = has(Mode) ? std::string_view(text(Mode)) : std::string_view(),
+                             sub = has(Submode) ? std::string_view(text(Submode)) : std::string_view();
       const ModeRow* row = findModeOf(mode, sub);
-      const std::string pair = "MODE " + (mode.empty() ? "-" : mode) + (sub.empty() ? "" : " SUBMODE " + sub);
+      auto pair = [&] {
+        return "MODE " + std::string(mode.empty() ? "-" : mode) + (sub.empty() ? "" : " SUBMODE " + std::string(sub));
+      };
       if (row) {
         typed = row->typed;
       } else if (const ModeRow* ofMode = sub.empty() || mode.empty() ? nullptr : findModeOf(mode, "")) {
         typed = ofMode->typed;
         lost_[Submode] = true;
-        note(pair + " stored as " + typed + ": the submode has no form in the log");
+        note(pair() + " stored as " + std::string(typed) + ": the submode has no form in the log");
       } else {
         typed = sub.empty() ? mode : sub;
         if (typed.size() > sizeof r.Mode) {
           lost_[Mode] = lost_[Submode] = true;
-          note(pair + " cut to " + typed.substr(0, sizeof r.Mode));
-          typed.resize(sizeof r.Mode);
+          typed = typed.substr(0, sizeof r.Mode);
+          note(pair() + " cut to " + std::string(typed));
         }
       }
     }
@@ -396,7 +457,7 @@ class RecordMapper {
 
   void comments(LogRecord& r) {
     const F from = has(Comment) ? Comment : Notes;
-    setText(r.Comments, has(from) ? fit(from, text(from), sizeof r.Comments, Kind::Text) : std::string());
+    setText(r.Comments, has(from) ? fit(from, text(from), sizeof r.Comments, Kind::Text) : std::string_view());
   }
 
   // The set-up as the band step would make it for this contact, from the
@@ -407,7 +468,7 @@ class RecordMapper {
     if (has(MyName))
       setText(s.Operator, fit(MyName, text(MyName), sizeof s.Operator, Kind::Text));
     else if (!own_)
-      setText(s.Operator, std::string(trim(getText(profile_.OwnerName))));
+      setText(s.Operator, trim(std::string_view(profile_.OwnerName.data(), sizeof profile_.OwnerName)));
     else
       setText(s.Operator, "");
     s.Frequency = out.contact.Frequency;
@@ -416,13 +477,12 @@ class RecordMapper {
 
   const StationRecord& profile_;
   std::vector<std::string>& notes_;
-  std::array<std::string_view, kFields> value_{};
-  std::array<bool, kFields> has_{};
-  std::array<std::string, kFields> text_{};
+  std::array<std::string, kFields>& text_;  // made where made_ says so
   std::array<bool, kFields> made_{};
   std::array<bool, kFields> lost_{};  // stored cut or changed, or not at all
   std::array<const AdiField*, kFields> given_{};
-  std::vector<const AdiField*> foreign_;  // fields of names the table does not hold
+  std::vector<const AdiField*>& foreign_;  // fields of names the table does not hold
+  std::vector<const AdiField*>& kept_;
   std::vector<std::string_view> passedOver_;
   bool own_ = false;
 };
@@ -431,36 +491,58 @@ class RecordMapper {
 
 std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
                                             std::vector<std::string>& notes) {
-  return RecordMapper(record, profile, notes).run();
+  thread_local MapperScratch scratch;
+  return RecordMapper(record, profile, notes, scratch).run();
 }
 
-std::optional<std::string> storedText(Field field, std::string_view value) {
+std::optional<std::string_view> storedText(Field field, std::string_view value) {
   const FieldRow& row = rowOf(field);
   const bool plain = row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl ||
                      field == Field::Comment || field == Field::MyName || field == Field::Address;
   if (!plain || row.into == Into::Elsewhere) return std::nullopt;
   int unknown = 0;
-  std::string text = logText(value, false, unknown);
-  fitted(text, row.width, kindOf(row));
+  thread_local std::string text;  // its room used again, call after call
+  logText(value, false, unknown, text);
+  bool cut = false;
+  text.resize(fitted(text, row.width, kindOf(row), cut).size());
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
-std::string duplicateKey(const LogRecord& r) {
-  auto field = [](const auto& f) { return upper(trim(std::string_view(f.data(), f.size()))); };
-  const std::string date = field(r.Date), time = field(r.UtcTime);
-  std::string key = field(r.HisCall);
+void duplicateKey(const LogRecord& r, std::string& key) {
+  auto add = [&](std::string_view text) {
+    const size_t at = key.size();
+    key.resize(at + text.size());
+    char* p = key.data() + at;
+    for (char c : text) *p++ = upperChar(c);
+  };
+  auto field = [](const auto& f) { return trim(std::string_view(f.data(), f.size())); };
+  key.clear();
+  add(field(r.HisCall));
   key += '\x1f';
-  key += adifDate(date).value_or(date);
-  key += '\x1f';
-  if (auto t = adifTime(time))
-    key += t->size() == 4 ? *t + "00" : *t;
+  const std::string_view date = field(r.Date), time = field(r.UtcTime);
+  // Case changes no digit and no separator: the date and time mean the
+  // same in the case typed.
+  if (const auto d = adifDate(date))
+    key += *d;
   else
-    key += time;
+    add(date);
   key += '\x1f';
-  key += field(r.Band);
+  if (const auto t = adifTime(time)) {
+    key += *t;
+    if (t->size() == 4) key += "00";
+  } else {
+    add(time);
+  }
   key += '\x1f';
-  key += field(r.Mode);
+  add(field(r.Band));
+  key += '\x1f';
+  add(field(r.Mode));
+}
+
+std::string duplicateKey(const LogRecord& r) {
+  std::string key;
+  duplicateKey(r, key);
   return key;
 }
 

@@ -12,6 +12,7 @@
 
 #include "adif/field_table.h"
 #include "adif/import_reader.h"
+#include "frame/extra_fields.h"
 #include "frame/records.h"
 
 namespace qsopad::adif {
@@ -20,9 +21,10 @@ struct ImportedContact {
   LogRecord contact{};  // OperatingRecordNumber is left for the caller
   OperatingRecord setup{};
   // The fields the record cannot hold, or holds only cut or changed, as
-  // given; they are kept beside the log.
-  std::vector<std::pair<std::string, std::string>> extras;
-  std::vector<std::string> passedOver;  // the names of fields without a value
+  // given; they are kept beside the log. These and the names of the
+  // fields without a value point into the record's text.
+  std::vector<ExtraField> extras;
+  std::vector<std::string_view> passedOver;
 };
 
 // The contact of a record, or none when the record lacks CALL, QSO_DATE or
@@ -35,11 +37,14 @@ std::optional<ImportedContact> importRecord(const AdiRecord& record, const Stati
 // The text the import stores from an ADIF value in the field of a row that
 // goes straight into its field (and COMMENT, MY_NAME, and ADDRESS of one
 // line), without the blanks that pad it; none for the other rows.
-std::optional<std::string> storedText(Field field, std::string_view value);
+// The text holds until the next call in the same thread.
+std::optional<std::string_view> storedText(Field field, std::string_view value);
 
 // What makes two contacts the same one: call, date, time, band and mode,
 // the date and time compared by what they mean (06-5-89 is 6/05/89, 9:05 is
 // 9:05:00).
 std::string duplicateKey(const LogRecord& contact);
+// The same into `key`, whose room is used again.
+void duplicateKey(const LogRecord& contact, std::string& key);
 
 }  // namespace qsopad::adif

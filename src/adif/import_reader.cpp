@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -14,14 +15,19 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 // What one read asks of the file.
-constexpr size_t kPiece = 256 * 1024;
+constexpr size_t kPiece = 64 * 1024;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-bool nameChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u > ' ' && u != 0x7F && c != ':' && c != '<' && c != '>';
-}
+// The bytes of a field name or a data type, as a table: tags are most of
+// what is read.
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> t{};
+  for (int u = 0; u < 256; ++u) t[static_cast<size_t>(u)] = u > ' ' && u != 0x7F && u != ':' && u != '<' && u != '>';
+  return t;
+}();
+
+bool nameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -70,11 +76,17 @@ int AdiReader::lineOf(size_t at) {
     if (base_ > 0) return 1;  // only the start of a header is ever asked for again
     countedTo_ = 0, line_ = 1, lastLineEnd_ = kNone;
   }
-  const char* from = data_ + (countedTo_ - base_);
-  const size_t n = at - countedTo_;
-  line_ += static_cast<int>(std::count(from, from + n, '\n'));
-  if (const void* last = n ? ::memrchr(from, '\n', n) : nullptr)
-    lastLineEnd_ = countedTo_ + static_cast<size_t>(static_cast<const char*>(last) - from);
+  // Line ends are few beside the text: found one by one, each a step of
+  // memchr, not counted byte by byte.
+  const char* const from = data_ + (countedTo_ - base_);
+  const char* const to = from + (at - countedTo_);
+  for (const char* p = from; p < to;) {
+    const auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(to - p)));
+    if (!nl) break;
+    ++line_;
+    lastLineEnd_ = countedTo_ + static_cast<size_t>(nl - from);
+    p = nl + 1;
+  }
   countedTo_ = at;
   return line_;
 }
@@ -109,6 +121,15 @@ size_t AdiReader::findTag(size_t from) {
     if (!have(from)) return kNone;
     const char* p = data_ + (from - base_);
     const size_t n = tagSeen_ ? end() - from : std::min(end(), kLongest) - from;
+    // Between a value and the next tag there is mostly a blank or a line
+    // end: looked at here before memchr is asked.
+    for (size_t k = 0, quick = std::min<size_t>(n, 8); k < quick; ++k) {
+      if (p[k] == '<') {
+        if (tagSeen_) return from + k;
+        break;
+      }
+      if (p[k] == '\0') fail("a NUL byte outside a field value, which ADI text never holds", from + k);
+    }
     const void* lt = std::memchr(p, '<', n);
     const size_t upTo = lt ? static_cast<size_t>(static_cast<const char*>(lt) - p) : n;
     if (const void* nul = std::memchr(p, '\0', upTo))

@@ -45,8 +45,13 @@ uint64_t hash64(std::string_view bytes, uint64_t seed = 0xCBF29CE484222325u) {
   return h ^ (h >> 32);
 }
 
+void putNumber(char* out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
 void putNumber(std::string& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  char digits[8];
+  putNumber(digits, v, bytes);
+  out.append(digits, static_cast<size_t>(bytes));
 }
 uint64_t number(std::string_view s, size_t at, int bytes) {
   uint64_t v = 0;
@@ -143,41 +148,59 @@ uint64_t fingerprint(const LogRecord& contact) {
   return hash64(std::string_view(reinterpret_cast<const char*>(&contact), sizeof contact));
 }
 
-void ExtraFrame::set(int logNumber, const LogRecord& contact,
-                     const std::vector<std::pair<std::string, std::string>>& fields) {
-  payload_ += 'F';
-  putNumber(payload_, static_cast<uint32_t>(logNumber), 4);
-  putNumber(payload_, fingerprint(contact), 8);
+template <class Fields>
+void ExtraFrame::add(int logNumber, const LogRecord& contact, const Fields& fields) {
   const size_t count = std::min<size_t>(fields.size(), 0xFFFF);
-  putNumber(payload_, count, 2);
+  char head[15];
+  head[0] = 'F';
+  putNumber(head + 1, static_cast<uint32_t>(logNumber), 4);
+  putNumber(head + 5, fingerprint(contact), 8);
+  putNumber(head + 13, count, 2);
+  frame_.append(head, sizeof head);
   for (size_t i = 0; i < count; ++i) {
     const auto& [name, value] = fields[i];
     const std::string_view n = std::string_view(name).substr(0, 255);
-    payload_ += static_cast<char>(n.size());
-    for (char c : n) payload_ += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    putNumber(payload_, value.size(), 4);
-    payload_ += value;
+    const size_t at = frame_.size();
+    frame_.resize(at + 1 + n.size() + 4 + value.size());
+    char* p = frame_.data() + at;
+    *p++ = static_cast<char>(n.size());
+    for (char c : n) *p++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    putNumber(p, value.size(), 4);
+    if (!value.empty()) std::memcpy(p + 4, value.data(), value.size());
   }
 }
 
+void ExtraFrame::set(int logNumber, const LogRecord& contact,
+                     const std::vector<std::pair<std::string, std::string>>& fields) {
+  add(logNumber, contact, fields);
+}
+
+void ExtraFrame::setFields(int logNumber, const LogRecord& contact, const std::vector<ExtraField>& fields) {
+  add(logNumber, contact, fields);
+}
+
 void ExtraFrame::rebind(int logNumber, uint64_t before, uint64_t after) {
-  payload_ += 'R';
-  putNumber(payload_, static_cast<uint32_t>(logNumber), 4);
-  putNumber(payload_, before, 8);
-  putNumber(payload_, after, 8);
+  frame_ += 'R';
+  putNumber(frame_, static_cast<uint32_t>(logNumber), 4);
+  putNumber(frame_, before, 8);
+  putNumber(frame_, after, 8);
+}
+
+std::string_view ExtraFrame::sealed() {
+  char* const header = frame_.data();
+  header[0] = kMagic0;
+  header[1] = kMagic1;
+  header[2] = kVersion;
+  header[3] = '\0';
+  const std::string_view payload = std::string_view(frame_).substr(kHeader);
+  putNumber(header + 4, payload.size(), 4);
+  putNumber(header + 8, hash64(payload, hash64(std::string_view(frame_).substr(0, 8))), 8);
+  return frame_;
 }
 
 std::string ExtraFrame::bytes() const {
-  std::string out;
-  out.reserve(kHeader + payload_.size());
-  out += kMagic0;
-  out += kMagic1;
-  out += kVersion;
-  out += '\0';
-  putNumber(out, payload_.size(), 4);
-  putNumber(out, hash64(payload_, hash64(out)), 8);
-  out += payload_;
-  return out;
+  ExtraFrame copy = *this;
+  return std::string(copy.sealed());
 }
 
 ExtraFields ExtraFields::read(const std::string& hostPath) {
@@ -265,6 +288,16 @@ void ExtraFields::of(int logNumber, const LogRecord& contact, std::vector<ExtraF
   const std::string_view all = bytes_;
   const bool several = lines_[line].first != lines_[line].last;
   bool emptied = false;
+  // A bit for each name given so far, by its length and three of its
+  // letters: a name whose bit is not set was not given before, and is not
+  // looked for.
+  uint64_t given = 0;
+  auto bit = [](std::string_view n) {
+    auto at = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(upperChar(n[i]))); };
+    const unsigned h =
+        n.empty() ? 0 : static_cast<unsigned>(n.size()) * 31 + at(0) * 7 + at(n.size() / 2) * 3 + at(n.size() - 1);
+    return uint64_t{1} << (h & 63);
+  };
   for (uint32_t item = lines_[line].first; item != kNone; item = items_[item].next) {
     const size_t at = items_[item].at;
     size_t i = at + 15;
@@ -277,9 +310,10 @@ void ExtraFields::of(int logNumber, const LogRecord& contact, std::vector<ExtraF
       i += 4 + valueLength;
       emptied |= value.empty();
       // A field set again takes the place of its value before.
-      auto it = several
+      auto it = several && (given & bit(name)) != 0
                     ? std::find_if(out.begin(), out.end(), [&](const ExtraField& f) { return sameName(f.name, name); })
                     : out.end();
+      given |= bit(name);
       if (it != out.end())
         it->value = value;
       else

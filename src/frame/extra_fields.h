@@ -52,13 +52,26 @@ uint64_t fingerprint(const LogRecord& contact);
 class ExtraFrame {
  public:
   void set(int logNumber, const LogRecord& contact, const std::vector<std::pair<std::string, std::string>>& fields);
+  // The same for fields that point into a text of the caller's.
+  void setFields(int logNumber, const LogRecord& contact, const std::vector<ExtraField>& fields);
   void rebind(int logNumber, uint64_t before, uint64_t after);
-  bool empty() const { return payload_.empty(); }
+  bool empty() const { return frame_.size() == kHeaderBytes; }
+  size_t size() const { return frame_.size(); }
+  // Room for a frame of `bytes`, taken at once: a frame grown piece by
+  // piece would be copied whole at each step, and held twice meanwhile.
+  void reserve(size_t bytes) { frame_.reserve(bytes); }
   // The whole frame, header and items.
   std::string bytes() const;
+  // The same in place, without a copy: it holds while the frame lives and
+  // is not added to.
+  std::string_view sealed();
 
  private:
-  std::string payload_;
+  template <class Fields>
+  void add(int logNumber, const LogRecord& contact, const Fields& fields);
+  static constexpr size_t kHeaderBytes = 16;
+  // The header's room, then the items.
+  std::string frame_ = std::string(kHeaderBytes, '\0');
 };
 
 class ExtraFields {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ struct Int16 {
 // Stores a text into a field: cut to its width or padded with blanks.
 template <size_t N>
 void setText(Text<N>& field, std::string_view value) {
-  for (size_t i = 0; i < N; ++i) field[i] = i < value.size() ? value[i] : ' ';
+  const size_t n = value.size() < N ? value.size() : N;
+  if (n > 0) std::memcpy(field.data(), value.data(), n);
+  std::memset(field.data() + n, ' ', N - n);
 }
 // The whole field, blanks (or NULs) included.
 template <size_t N>

@@ -158,7 +158,13 @@ TEST(ImportAdifCommand, RefusedImportsChangeNothing) {
     std::string said;
   };
   const std::string good = "<CALL:4>W1AW <QSO_DATE:8>20231105 <TIME_ON:4>1432 <BAND:3>20m <MODE:2>CW <EOR>\n";
+  // Records enough to be read ahead in several pieces before the fault.
+  std::string many;
+  for (int i = 0; i < 1000; ++i)
+    many += "<CALL:5>K" + std::to_string(1000 + i) + " <QSO_DATE:8>20231105 <TIME_ON:4>1432 <MODE:2>CW <EOR>\n";
   const Case cases[] = {
+      {"a broken tag after a thousand records", many + "<CALL:4>K1AB <TIME_ON:4 1432 <EOR>\n", {}, {}, 1,
+       "in.adi, line 1001, column 14: a tag not closed by '>' at \"<TIME_ON:4 1432 <EOR>\": not an ADI file"},
       {"a length past the end", good + "<CALL:4>K1AB <QSO_DATE:8>20231105 <NAME:30>JOHN <EOR>\n", {}, {}, 1,
        "in.adi, line 2, column 35: the value of NAME (30 bytes) runs past the end of the file: not an ADI file that "
        "can be read; nothing imported\n"},
