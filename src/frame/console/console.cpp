@@ -209,11 +209,7 @@ std::vector<std::string> splitInputItems(std::string_view line) {
 }
 
 std::optional<double> parseInputNumber(std::string_view item) {
-  size_t i = 0;
-  while (i < item.size() && item[i] == ' ') ++i;
-  size_t end = item.size();
-  while (end > i && item[end - 1] == ' ') --end;
-  const std::string_view s = item.substr(i, end - i);
+  const std::string_view s = trimmed(item, " ");
   if (s.empty()) return 0.0;
   // The whole item must be the number.
   if (numberLength(s) != s.size()) return std::nullopt;
