@@ -235,7 +235,7 @@ class ContactWriter {
       }
       if (row.into == Into::SetUp && !setup) continue;
       std::string_view there = row.into == Into::SetUp ? fieldBytes(*setup, row) : fieldBytes(r, row);
-      while (!there.empty() && (there.back() == ' ' || there.back() == '\0')) there.remove_suffix(1);
+      there = trimmedRight(there);
       // The import changed what it stored only by a cut (which fills the
       // field) or a character the log cannot show.
       if (there.size() < row.width && there.find('?') == std::string_view::npos) continue;
