@@ -41,21 +41,13 @@ void toggleSwitch(Program& p, const Toggle& t) {
   traps.keysOn();
 }
 
-// The log screen again after a side screen, its clock line at the time
-// now: the clock stood still while the side screen was open.
-void backToLogScreen(Program& p) {
-  readClock(p);
-  fullPainter(p);
-  legendPainter(p);
-}
-
 // F5, F6, F8 and F9: the side screen, then the whole log screen again.
 void sideScreen(Program& p, void (*screen)(Program&), bool endsSearch, bool disarm = true) {
   auto& traps = p.con.traps();
   traps.keysOff();
   if (disarm) traps.timerOff();
   screen(p);
-  backToLogScreen(p);
+  logScreenNow(p);
   if (endsSearch) p.SearchChoice.clear();
   traps.keysOn();
 }
@@ -71,7 +63,7 @@ void bottomPanel(Program& p, Program::PanelRows rows) {
 void operatorInfoKey(Program& p) {
   do bottomPanel(p, Program::PanelRows::onColour);
   while (!operatorInformation(p));
-  backToLogScreen(p);
+  logScreenNow(p);
   p.con.traps().keysOn();
 }
 
@@ -80,7 +72,7 @@ void changeSettingsKey(Program& p) {
   while (!changeSettingsMenu(p));
   // The reset of the defaults leaves DataSet.dat open.
   p.dataSet.close();
-  backToLogScreen(p);
+  logScreenNow(p);
   p.con.traps().keysOn();
 }
 

@@ -72,9 +72,7 @@ void storeContact(Program& p) {
   // A non-current contact counts once.
   p.TimeChangeChoice.clear();
   p.NonCurrentFlag = 0;
-  readClock(p);
-  fullPainter(p);
-  legendPainter(p);
+  logScreenNow(p);
   p.colors(0, 6);
   p.EntryStep = 0;
 }

@@ -124,9 +124,7 @@ void finish(Program& p) {
     p.loga.read(p.LastLogNumber, p.log);
     p.readSetUpInForce();
   }
-  readClock(p);
-  fullPainter(p);
-  legendPainter(p);
+  logScreenNow(p);
   p.scrDat.close();
 }
 

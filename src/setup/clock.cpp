@@ -72,6 +72,12 @@ void readClock(Program& p) {
   p.ClockTextsFromTick = true;
 }
 
+void logScreenNow(Program& p) {
+  readClock(p);
+  fullPainter(p);
+  legendPainter(p);
+}
+
 void clockTick(Program& p) {
   auto& traps = p.con.traps();
   traps.timerOff();

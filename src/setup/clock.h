@@ -24,6 +24,9 @@ void readClock(Program& p);
 // That, and the clock line shown with it, as a tick shows it; leaves the
 // text window at rows 1-3.
 void showClock(Program& p);
+// The whole log screen again, its clock line at the time now: the clock
+// stood still while a side screen, a contact or an edit had the screen.
+void logScreenNow(Program& p);
 
 // The timer's handler: holds the keys, refreshes the clock line, keys on.
 void clockTick(Program& p);
