@@ -138,7 +138,8 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
   try {
     struct stat dir {};
     if (::stat(o.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) throw ExportError(o.dir + " is not a directory");
-    LogFiles files{HostPaths(o.dir, settings.drives())};
+    const HostPaths paths(o.dir, settings.drives());
+    LogFiles files{paths};
     for (const std::string& notice : files.notices()) err << "qsopad export-adif: " << notice << "\n";
     std::optional<country::CountryFile> cty;
     if (o.country) cty = countries(settings);
@@ -151,7 +152,7 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     // What the contacts carry beyond their records, when the log has any.
     ExtraFields extras;
     try {
-      extras = ExtraFields::read(HostPaths(o.dir, settings.drives()).hostFile(files.dataPath() + std::string(kExtraFieldsName)));
+      extras = ExtraFields::read(paths.hostFile(files.dataPath() + std::string(kExtraFieldsName)));
     } catch (const FileError& e) {
       throw ExportError(e.what());
     }

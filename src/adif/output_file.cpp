@@ -1,7 +1,6 @@
 #include "adif/output_file.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,14 +8,14 @@
 #include <cstring>
 #include <ostream>
 
+#include "base/ascii.h"
+
 namespace qsopad::adif {
 
 namespace {
 
 // The names of the data files, which the program matches whatever their case.
 constexpr const char* kDataFileNames[] = {"DEFALT.DRV", "DataSet.dat", "ScrDat.dat", "Loga.dat"};
-
-bool sameName(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
 
 bool sameDirectory(const std::string& a, const std::string& b) {
   struct stat sa {
