@@ -23,6 +23,7 @@
 #include "frame/extra_fields.h"
 #include "frame/records.h"
 #include "frame/write_intent.h"
+#include "reliability/kill_seed.h"
 #include "support/log_fixture.h"
 #include "support/scenario.h"
 
@@ -141,11 +142,7 @@ std::string check(const Files& now, const Files& before, const Files& after, con
 class KillNineImport : public testing::TestWithParam<int> {};
 
 TEST_P(KillNineImport, EveryKillLeavesAllBeforeOrAllAfter) {
-  const char* given = std::getenv("QSOPAD_KILL_SEED");
-  const uint64_t seed = (given && *given ? std::strtoull(given, nullptr, 10) : std::random_device{}()) +
-                        static_cast<uint64_t>(GetParam());
-  std::fprintf(stderr, "import kill -9 rounds: seed %llu (again: QSOPAD_KILL_SEED=%llu and this case alone)\n",
-               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed - GetParam()));
+  const uint64_t seed = killSeed("import kill -9 rounds", static_cast<uint64_t>(GetParam()), " and this case alone");
   std::mt19937_64 rng(seed);
 
   TempDir dir;

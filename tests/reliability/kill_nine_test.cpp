@@ -17,6 +17,7 @@
 
 #include "frame/extra_fields.h"
 #include "loga/logbook_fixture.h"
+#include "reliability/kill_seed.h"
 #include "support/tmux.h"
 
 namespace qsopad::test {
@@ -83,10 +84,7 @@ std::string checkFiles(const fs::path& logs, const std::vector<std::string>& cal
 
 TEST(KillNine, EveryContactAnnouncedSurvivesAndTheNextStartIsNormal) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  const char* given = std::getenv("QSOPAD_KILL_SEED");
-  const uint64_t seed = given && *given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
-  std::fprintf(stderr, "kill -9 rounds: seed %llu (again: QSOPAD_KILL_SEED=%llu, moments as near as timing allows)\n",
-               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  const uint64_t seed = killSeed("kill -9 rounds", 0, ", moments as near as timing allows");
   std::mt19937_64 rng(seed);
 
   TempDir dir;
@@ -242,10 +240,7 @@ std::string checkKept(const fs::path& logs) {
 // typed at the log numbers it had taken: no contact ever shows another's
 // fields, and the next import goes on after a torn Extras.dat.
 TEST(KillNine, AnImportKilledAnywhereNeverGivesAContactAnotherContactsFields) {
-  const char* given = std::getenv("QSOPAD_KILL_SEED");
-  const uint64_t seed = given && *given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
-  std::fprintf(stderr, "kill -9 imports: seed %llu (again: QSOPAD_KILL_SEED=%llu)\n",
-               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  const uint64_t seed = killSeed("kill -9 imports");
   std::mt19937_64 rng(seed);
   TempDir dir;
   const fs::path logs = dir.path() / "LOGS";
