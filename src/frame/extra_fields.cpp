@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "base/ascii.h"
 #include "frame/record_file.h"
@@ -123,11 +127,11 @@ class Block {
   size_t capacity_ = 0;
 };
 
-// Reads a whole file descriptor from the start into `block`, giving `seen`
-// the bytes read so far after each piece. Returns the length read.
+// Reads a whole file descriptor into `block` from `size` bytes on (those
+// before are there already), giving `seen` the bytes read so far after
+// each piece. Returns the length read.
 template <class Seen>
-size_t readInto(int fd, const std::string& path, Block& block, Seen&& seen) {
-  size_t size = 0;
+size_t readInto(int fd, const std::string& path, Block& block, Seen&& seen, size_t size = 0) {
   for (;;) {
     if (block.capacity() - size < kPiece / 4) {
       // Full, or nearly: most often the file's end, read into a piece of
@@ -151,6 +155,66 @@ size_t readInto(int fd, const std::string& path, Block& block, Seen&& seen) {
     size += static_cast<size_t>(got);
     seen(block.data(), size);
   }
+}
+
+// The same for a large file, read on a second thread while `seen` is
+// given each piece on this one: the reading and the looking take turns on
+// two cores instead of one. The block does not move while the thread
+// runs; what does not fit in it (a file that grew meanwhile) is read here
+// after.
+template <class Seen>
+size_t readBeside(int fd, const std::string& path, Block& block, Seen&& seen) {
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable read;  // a piece read, or the end
+    size_t size = 0;
+    bool done = false;
+    int error = 0;
+  } shared;
+  char* const data = block.data();
+  const size_t room = block.capacity() - kPiece / 4;
+  std::thread reader;
+  try {
+    reader = std::thread([&shared, fd, data, room] {
+      size_t size = 0;
+      int error = 0;
+      while (size < room) {
+        const ssize_t got = ::pread(fd, data + size, std::min(kPiece, room - size), static_cast<off_t>(size));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        size += static_cast<size_t>(got);
+        std::lock_guard lock(shared.mutex);
+        shared.size = size;
+        shared.read.notify_one();
+      }
+      std::lock_guard lock(shared.mutex);
+      shared.error = error;
+      shared.done = true;
+      shared.read.notify_one();
+    });
+  } catch (const std::system_error&) {
+    return readInto(fd, path, block, seen);
+  }
+  struct Joined {
+    std::thread& thread;
+    ~Joined() { thread.join(); }
+  } joined{reader};
+  size_t size = 0;
+  for (bool done = false; !done;) {
+    size_t now = 0;
+    {
+      std::unique_lock lock(shared.mutex);
+      shared.read.wait(lock, [&] { return shared.size > size || shared.done; });
+      now = shared.size;
+      done = shared.done;
+      if (done && shared.error != 0) throw FileError(why("cannot read", path, shared.error));
+    }
+    if (now > size) seen(data, size = now);
+  }
+  // The thread stops short of the end of the block: the end of the file
+  // (or the rest of a file that grew) is read here.
+  return readInto(fd, path, block, seen, size);
 }
 
 // Reads a whole file descriptor from the start.
@@ -386,7 +450,10 @@ ExtraFields ExtraFields::read(const std::string& hostPath) {
   Block block(static_cast<size_t>(st.st_size) + kPiece / 4);
   size_t length = 0;
   try {
-    length = readInto(fd, hostPath, block, [&](const char* data, size_t size) { scan.more(data, size, index); });
+    auto seen = [&](const char* data, size_t size) { scan.more(data, size, index); };
+    // A thread of its own pays for a file of several pieces.
+    length = static_cast<size_t>(st.st_size) >= 4 * kPiece ? readBeside(fd, hostPath, block, seen)
+                                                           : readInto(fd, hostPath, block, seen);
   } catch (...) {
     ::close(fd);
     throw;
