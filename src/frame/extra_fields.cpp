@@ -92,7 +92,6 @@ uint64_t number(const char* p, int bytes) {
   }
   return v;
 }
-uint64_t number(std::string_view s, size_t at, int bytes) { return number(s.data() + at, bytes); }
 
 std::string why(const std::string& what, const std::string& path, int err) {
   return what + " " + path + ": " + std::strerror(err);
@@ -492,7 +491,7 @@ void ExtraFields::of(int logNumber, const LogRecord& contact, std::vector<ExtraF
     return;
   const uint32_t line = lineOf(logNumber, fingerprint(contact));
   if (line == kNone) return;
-  const std::string_view all(bytes_.get(), static_cast<size_t>(length_));
+  const char* const all = bytes_.get();
   const bool several = lines_[line].first != lines_[line].last;
   bool emptied = false;
   // A bit for each name given so far, by its length and three of its
@@ -506,22 +505,25 @@ void ExtraFields::of(int logNumber, const LogRecord& contact, std::vector<ExtraF
         n.empty() ? 0 : static_cast<unsigned>(n.size()) * 31 + at(0) * 7 + at(n.size() / 2) * 3 + at(n.size() - 1);
     return uint64_t{1} << (h & 63);
   };
+  // The items were found whole when the file was read: their lengths hold.
   for (uint32_t item = lines_[line].first; item != kNone; item = items_[item].next) {
-    const size_t at = items_[item].at;
-    size_t i = at + 15;
-    for (uint64_t n = number(all, at + 13, 2); n > 0; --n) {
-      const size_t nameLength = static_cast<unsigned char>(all[i]);
-      const std::string_view name = all.substr(i + 1, nameLength);
-      i += 1 + nameLength;
-      const size_t valueLength = number(all, i, 4);
-      const std::string_view value = all.substr(i + 4, valueLength);
-      i += 4 + valueLength;
+    const char* p = all + items_[item].at;
+    const uint64_t count = number(p + 13, 2);
+    p += 15;
+    for (uint64_t n = count; n > 0; --n) {
+      const size_t nameLength = static_cast<unsigned char>(*p);
+      const std::string_view name(p + 1, nameLength);
+      p += 1 + nameLength;
+      const size_t valueLength = number(p, 4);
+      const std::string_view value(p + 4, valueLength);
+      p += 4 + valueLength;
       emptied |= value.empty();
       // A field set again takes the place of its value before.
-      auto it = several && (given & bit(name)) != 0
+      const uint64_t nameBit = bit(name);
+      auto it = several && (given & nameBit) != 0
                     ? std::find_if(out.begin(), out.end(), [&](const ExtraField& f) { return sameName(f.name, name); })
                     : out.end();
-      given |= bit(name);
+      given |= nameBit;
       if (it != out.end())
         it->value = value;
       else
