@@ -258,6 +258,10 @@ TEST_F(ExtraFieldsFile, ALargeFrameIsTakenWholeOrNotAtAll) {
     changed[at] ^= 0x01;
     check(changed, false, false, "changed at " + std::to_string(at));
   }
+  // The next writer reads it all to cut a torn tail off behind it.
+  writeBytes(both.substr(0, first.size() + 10));
+  appendExtraFrame(path_, small);
+  EXPECT_EQ(bytes(), both);
 }
 
 }  // namespace
