@@ -127,6 +127,9 @@ struct AdiWriter::Scratch {
   LastDate dates;
   std::vector<ExtraField> kept;  // the contact's fields kept beside the log
   std::vector<int> named;        // the row each of them names, -1 for none
+  // By row, the kept value to write in the record's place; only the rows
+  // the contact's kept fields name are read, each set for it first.
+  std::array<std::string_view, kFieldCount> keptRows;
   RememberedNames names;
 };
 
@@ -220,7 +223,6 @@ class ContactWriter {
   // profile's.
   void keep(const std::vector<ExtraField>& extras, const LogRecord& r, const OperatingRecord* setup) {
     extras_ = &extras;
-    kept_.fill({});
     written_ = contested_ = 0;
     named_.clear();
     for (const ExtraField& x : extras) {
@@ -228,17 +230,21 @@ class ContactWriter {
       named_.push_back(named && !named->twin ? static_cast<int>(named->field) : -1);
       if (named_.back() < 0) continue;
       const FieldRow& row = rowOf(named->field);
-      contested_ |= uint64_t{1} << static_cast<unsigned>(row.field);
+      const uint64_t rowBit = uint64_t{1} << static_cast<unsigned>(row.field);
+      if ((contested_ & rowBit) == 0) kept_[static_cast<size_t>(row.field)] = {};
+      contested_ |= rowBit;
       if (row.field == Field::StationCallsign) {
         kept_[static_cast<size_t>(row.field)] = x.value;
         continue;
       }
       if (row.into == Into::SetUp && !setup) continue;
-      std::string_view there = row.into == Into::SetUp ? fieldBytes(*setup, row) : fieldBytes(r, row);
-      there = trimmedRight(there);
+      const std::string_view field = row.into == Into::SetUp ? fieldBytes(*setup, row) : fieldBytes(r, row);
       // The import changed what it stored only by a cut (which fills the
-      // field) or a character the log cannot show.
-      if (there.size() < row.width && there.find('?') == std::string_view::npos) continue;
+      // field: its last byte is no padding) or a character the log cannot
+      // show.
+      const bool filled = !field.empty() && !oneOf(field.back(), kFieldPad);
+      if (!filled && field.find('?') == std::string_view::npos) continue;
+      const std::string_view there = trimmedRight(field);
       const std::optional<std::string_view> stored = storedText(row.field, x.value);
       if (stored && there == *stored) kept_[static_cast<size_t>(row.field)] = x.value;
     }
@@ -304,7 +310,7 @@ class ContactWriter {
   ExportSummary& summary_;
   unsigned present_ = 0;
   const std::vector<ExtraField>* extras_ = nullptr;
-  std::array<std::string_view, kFieldCount> kept_{};
+  std::array<std::string_view, kFieldCount>& kept_ = scratch_.keptRows;
   uint64_t written_ = 0;    // the rows written, by Field
   uint64_t contested_ = 0;  // the rows the kept fields name
   std::vector<int>& named_ = scratch_.named;

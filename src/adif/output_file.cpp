@@ -5,8 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <ostream>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/ascii.h"
 
@@ -77,6 +83,107 @@ void refuseDataFile(int fd, const std::string& name, const LogFiles& files) {
   if (!file.empty()) throw ExportError(name + " is the data file " + file + ": not written");
 }
 
+namespace {
+
+// Writes all of `text`; gives the error that stopped it, 0 when none did.
+int writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The writes of a file, in order, on a thread of their own: at most two
+// pieces of up to kPiece bytes wait, so the text held stays small.
+struct Output::Behind {
+  static constexpr size_t kWaiting = 2;
+  static constexpr size_t kPiece = 1 << 20;
+
+  Behind(int fd, bool empty) : thread([this, fd, empty] { run(fd, empty); }) {}
+
+  void put(std::string_view text) {
+    for (size_t at = 0; at < text.size(); at += kPiece) putPiece(text.substr(at, kPiece));
+  }
+  // Waits for every piece to be written (or, `discard`, for the one being
+  // written) and ends the thread.
+  void stop(bool discard) {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      if (discard) waiting.clear();
+    }
+    moved.notify_all();
+    thread.join();
+  }
+  int failure() {
+    std::lock_guard lock(mutex);
+    return error;
+  }
+
+ private:
+  // The next piece, copied into a buffer of those written already.
+  void putPiece(std::string_view text) {
+    std::string piece;
+    {
+      std::unique_lock lock(mutex);
+      moved.wait(lock, [&] { return waiting.size() < kWaiting || error != 0; });
+      if (error != 0) return;
+      if (!spare.empty()) {
+        piece = std::move(spare.back());
+        spare.pop_back();
+      }
+    }
+    piece.assign(text);
+    {
+      std::lock_guard lock(mutex);
+      waiting.push_back(std::move(piece));
+    }
+    moved.notify_all();
+  }
+  void run(int fd, bool empty) {
+    if (empty && ::ftruncate(fd, 0) != 0) fail(errno);
+    for (;;) {
+      std::string piece;
+      {
+        std::unique_lock lock(mutex);
+        moved.wait(lock, [&] { return !waiting.empty() || stopping; });
+        if (waiting.empty()) return;
+        piece = std::move(waiting.front());
+        waiting.pop_front();
+      }
+      if (failure() == 0)
+        if (const int err = writeAll(fd, piece); err != 0) fail(err);
+      {
+        std::lock_guard lock(mutex);
+        spare.push_back(std::move(piece));
+      }
+      moved.notify_all();
+    }
+  }
+  void fail(int err) {
+    {
+      std::lock_guard lock(mutex);
+      if (error == 0) error = err;
+    }
+    moved.notify_all();
+  }
+
+  std::mutex mutex;
+  std::condition_variable moved;  // a piece put, written, or an error
+  std::deque<std::string> waiting;
+  std::vector<std::string> spare;
+  int error = 0;  // the first write's that failed
+  bool stopping = false;
+  std::thread thread;  // last: it starts once the rest is made
+};
+
+Output::Output(std::ostream& out) : stream_(&out) {}
+
 Output::Output(const std::string& path, const LogFiles& files) : path_(path) {
   refuseDataFile(path, files);
   // Not truncated before it is known for what it is: a file that became
@@ -103,19 +210,38 @@ Output::Output(const std::string& path, const LogFiles& files) : path_(path) {
   if (S_ISREG(st.st_mode)) {
     const std::string file = files.fileThatIs(st);
     if (!file.empty()) refuse(path + " is the data file " + file + ": not overwritten");
-    if (::ftruncate(fd_, 0) != 0) refuse("cannot write " + path + ": " + std::strerror(errno));
   } else if (!S_ISCHR(st.st_mode)) {
     refuse(path + " is not a file: not written");
   }
   // A terminal or /dev/null is written as usual, waiting where it must.
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  // A file that was there is emptied first, on the writing thread: nothing
+  // reaches it before that.
+  const bool empty = S_ISREG(st.st_mode) && !created_;
+  try {
+    behind_ = std::make_unique<Behind>(fd_, empty);
+  } catch (const std::system_error&) {
+    // No thread to be had: written here, as it is made.
+    if (empty && ::ftruncate(fd_, 0) != 0) refuse("cannot write " + path + ": " + std::strerror(errno));
+  }
 }
 
 Output::~Output() {
   if (fd_ >= 0) abandon();
 }
 
+void Output::stopBehind(bool discard) {
+  if (!behind_) return;
+  behind_->stop(discard);
+  const int error = behind_->failure();
+  behind_.reset();
+  if (error != 0 && !discard) failed(error);
+}
+
+void Output::failed(int error) const { throw ExportError("cannot write " + path_ + ": " + std::strerror(error)); }
+
 void Output::abandon() {
+  stopBehind(true);
   // What was written is no whole file: a file this run made goes, one that
   // was there keeps nothing of it.
   if (created_)
@@ -132,12 +258,12 @@ void Output::write(std::string_view text) {
     if (!*stream_) throw ExportError("cannot write to standard output");
     return;
   }
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd_, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw ExportError("cannot write " + path_ + ": " + std::strerror(n < 0 ? errno : EIO));
-    text.remove_prefix(static_cast<size_t>(n));
+  if (!behind_) {
+    if (const int error = writeAll(fd_, text); error != 0) failed(error);
+    return;
   }
+  if (const int error = behind_->failure(); error != 0) failed(error);
+  behind_->put(text);
 }
 
 void Output::close() {
@@ -146,6 +272,7 @@ void Output::close() {
     if (!*stream_) throw ExportError("cannot write to standard output");
     return;
   }
+  stopBehind(false);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {

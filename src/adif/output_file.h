@@ -3,6 +3,7 @@
 // spelling the program would take for one of them.
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ void refuseDataFile(int fd, const std::string& name, const LogFiles& files);
 
 class Output {
  public:
-  explicit Output(std::ostream& out) : stream_(&out) {}
+  explicit Output(std::ostream& out);
   // A FIFO, a directory or anything else that is neither a file nor a
   // character device (a terminal, /dev/null) is refused. Throws ExportError.
   Output(const std::string& path, const LogFiles& files);
@@ -30,17 +31,23 @@ class Output {
 
   // Both throw ExportError. A file that is not closed whole (an error on
   // the way) is taken back: removed when this run made it, emptied when it
-  // was there before.
+  // was there before. A file is emptied and written by a thread of its
+  // own while the caller makes the next text; an error there is told by
+  // the next call.
   void write(std::string_view text);
   void close();
 
  private:
+  struct Behind;
   std::ostream* stream_ = nullptr;
   std::string path_;
   int fd_ = -1;
   bool created_ = false;
+  std::unique_ptr<Behind> behind_;
 
   void abandon();
+  void stopBehind(bool discard);
+  [[noreturn]] void failed(int error) const;
 };
 
 }  // namespace qsopad::adif

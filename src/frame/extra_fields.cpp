@@ -7,8 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "base/ascii.h"
 #include "frame/record_file.h"
@@ -23,26 +31,47 @@ constexpr char kMagic0 = 'Q', kMagic1 = 'X', kVersion = 1;
 // A 64-bit hash taken 32 bytes at a time in four lanes (the tail eight
 // bytes and then one byte at a time), each step a multiply and a shift: a
 // frame's checksum and a contact's fingerprint cost little beside reading
-// them.
-uint64_t hash64(std::string_view bytes, uint64_t seed = 0xCBF29CE484222325u) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15u;
-  auto mix = [](uint64_t h, uint64_t w) {
-    h = (h ^ w) * kMul;
+// them. It is taken in two steps, the whole blocks and then the rest, so
+// that a frame is hashed piece by piece as it is read, while its bytes are
+// still in the cache.
+class Hash64 {
+ public:
+  static constexpr size_t kBlock = 32;
+  explicit Hash64(uint64_t seed) : lane_{seed, seed ^ 1, seed ^ 2, seed ^ 3} {}
+  // Blocks of 32 bytes, `n` a multiple of them.
+  void blocks(const char* p, size_t n) {
+    for (size_t at = 0; at + kBlock <= n; at += kBlock)
+      for (int k = 0; k < 4; ++k) lane_[k] = mix(lane_[k], word(p + at + 8 * static_cast<size_t>(k)));
+  }
+  // The hash of all `length` bytes, given the `n` after the last block.
+  uint64_t end(const char* tail, size_t n, uint64_t length) const {
+    uint64_t h = mix(mix(mix(lane_[0], lane_[1]), lane_[2]), lane_[3]) ^ length;
+    size_t at = 0;
+    for (; at + 8 <= n; at += 8) h = mix(h, word(tail + at));
+    for (; at < n; ++at) h = mix(h, static_cast<unsigned char>(tail[at]));
+    return h ^ (h >> 32);
+  }
+
+ private:
+  static uint64_t mix(uint64_t h, uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15u;
     return h ^ (h >> 29);
-  };
-  auto word = [&](size_t at) {
+  }
+  static uint64_t word(const char* p) {
     uint64_t w;
-    std::memcpy(&w, bytes.data() + at, 8);
+    std::memcpy(&w, p, 8);
     return w;
-  };
-  uint64_t lane[4] = {seed, seed ^ 1, seed ^ 2, seed ^ 3};
-  size_t at = 0;
-  for (; at + 32 <= bytes.size(); at += 32)
-    for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], word(at + 8 * static_cast<size_t>(k)));
-  uint64_t h = mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]) ^ bytes.size();
-  for (; at + 8 <= bytes.size(); at += 8) h = mix(h, word(at));
-  for (; at < bytes.size(); ++at) h = mix(h, static_cast<unsigned char>(bytes[at]));
-  return h ^ (h >> 32);
+  }
+  uint64_t lane_[4];
+};
+
+constexpr uint64_t kHashSeed = 0xCBF29CE484222325u;
+
+uint64_t hash64(std::string_view bytes, uint64_t seed = kHashSeed) {
+  Hash64 h(seed);
+  const size_t blocks = bytes.size() - bytes.size() % Hash64::kBlock;
+  h.blocks(bytes.data(), blocks);
+  return h.end(bytes.data() + blocks, bytes.size() - blocks, bytes.size());
 }
 
 void putNumber(char* out, uint64_t v, int bytes) {
@@ -53,9 +82,14 @@ void putNumber(std::string& out, uint64_t v, int bytes) {
   putNumber(digits, v, bytes);
   out.append(digits, static_cast<size_t>(bytes));
 }
-uint64_t number(std::string_view s, size_t at, int bytes) {
+// A number of `bytes` bytes (up to eight), least significant first.
+uint64_t number(const char* p, int bytes) {
   uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(s[at + i])) << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, static_cast<size_t>(bytes));
+  } else {
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  }
   return v;
 }
 
@@ -63,68 +97,231 @@ std::string why(const std::string& what, const std::string& path, int err) {
   return what + " " + path + ": " + std::strerror(err);
 }
 
-// Reads a whole file descriptor from the start.
-std::string readAll(int fd, const std::string& path, size_t expected = 0) {
-  std::string bytes;
-  bytes.reserve(expected);
-  char buffer[1 << 16];
-  for (off_t at = 0;;) {
-    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+// What the file holds is read in pieces of this size, each looked at while
+// it is still in the cache.
+constexpr size_t kPiece = 256 * 1024;
+
+// A block of memory that grows without being cleared first: the file's
+// bytes are read straight into it.
+class Block {
+ public:
+  explicit Block(size_t capacity) { grow(capacity); }
+  char* data() const { return data_.get(); }
+  size_t capacity() const { return capacity_; }
+  void grow(size_t capacity) {
+    char* const moved = static_cast<char*>(std::realloc(data_.get(), std::max<size_t>(capacity, 1)));
+    if (!moved) throw std::bad_alloc();
+    (void)data_.release();
+    data_.reset(moved);
+    capacity_ = capacity;
+  }
+  // The block, kept until the last copy of what it is given to is gone.
+  std::shared_ptr<const char> take() { return std::shared_ptr<const char>(data_.release(), Free()); }
+
+ private:
+  struct Free {
+    void operator()(const char* p) const { std::free(const_cast<char*>(p)); }
+  };
+  std::unique_ptr<char, Free> data_;
+  size_t capacity_ = 0;
+};
+
+// Reads a whole file descriptor into `block` from `size` bytes on (those
+// before are there already), giving `seen` the bytes read so far after
+// each piece. Returns the length read.
+template <class Seen>
+size_t readInto(int fd, const std::string& path, Block& block, Seen&& seen, size_t size = 0) {
+  for (;;) {
+    if (block.capacity() - size < kPiece / 4) {
+      // Full, or nearly: most often the file's end, read into a piece of
+      // its own before the block is made larger.
+      char probe[4096];
+      const ssize_t got = ::pread(fd, probe, sizeof probe, static_cast<off_t>(size));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw FileError(why("cannot read", path, errno));
+      if (got == 0) return size;
+      block.grow(std::max(block.capacity() * 2, size + kPiece));
+      std::memcpy(block.data() + size, probe, static_cast<size_t>(got));
+      size += static_cast<size_t>(got);
+      seen(block.data(), size);
+      continue;
+    }
+    const size_t room = std::min(kPiece, block.capacity() - size);
+    const ssize_t got = ::pread(fd, block.data() + size, room, static_cast<off_t>(size));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw FileError(why("cannot read", path, errno));
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<size_t>(got));
-    at += got;
+    if (got == 0) return size;
+    size += static_cast<size_t>(got);
+    seen(block.data(), size);
   }
 }
 
-// Where the whole frames at the start of `bytes` end; `each` is given
-// every frame's payload.
-template <class Each>
-size_t wholeFrames(std::string_view bytes, Each&& each) {
-  size_t at = 0;
-  while (bytes.size() - at >= kHeader) {
-    if (bytes[at] != kMagic0 || bytes[at + 1] != kMagic1 || bytes[at + 2] != kVersion || bytes[at + 3] != 0) break;
-    const uint64_t length = number(bytes, at + 4, 4);
-    if (length > bytes.size() - at - kHeader) break;
-    const std::string_view payload = bytes.substr(at + kHeader, length);
-    if (hash64(payload, hash64(bytes.substr(at, 8))) != number(bytes, at + 8, 8)) break;
-    if (!each(at + kHeader, payload)) break;
-    at += kHeader + length;
-  }
-  return at;
-}
-
-// The items of a payload are well formed: each is read to its end within
-// the payload. `item` is given each item's kind and offset.
-template <class Item>
-bool items(std::string_view p, size_t base, Item&& item) {
-  for (size_t at = 0; at < p.size();) {
-    const char kind = p[at];
-    if (kind == 'R') {
-      if (p.size() - at < 21) return false;
-      item(kind, base + at);
-      at += 21;
-    } else if (kind == 'F') {
-      if (p.size() - at < 15) return false;
-      size_t i = at + 15;
-      for (uint64_t n = number(p, at + 13, 2); n > 0; --n) {
-        if (p.size() - i < 1) return false;
-        const size_t nameLength = static_cast<unsigned char>(p[i]);
-        if (p.size() - i < 1 + nameLength + 4) return false;
-        i += 1 + nameLength;
-        const uint64_t valueLength = number(p, i, 4);
-        if (p.size() - i - 4 < valueLength) return false;
-        i += 4 + valueLength;
+// The same for a large file, read on a second thread while `seen` is
+// given each piece on this one: the reading and the looking take turns on
+// two cores instead of one. The block does not move while the thread
+// runs; what does not fit in it (a file that grew meanwhile) is read here
+// after.
+template <class Seen>
+size_t readBeside(int fd, const std::string& path, Block& block, Seen&& seen) {
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable read;  // a piece read, or the end
+    size_t size = 0;
+    bool done = false;
+    int error = 0;
+  } shared;
+  char* const data = block.data();
+  const size_t room = block.capacity() - kPiece / 4;
+  std::thread reader;
+  try {
+    reader = std::thread([&shared, fd, data, room] {
+      size_t size = 0;
+      int error = 0;
+      while (size < room) {
+        const ssize_t got = ::pread(fd, data + size, std::min(kPiece, room - size), static_cast<off_t>(size));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        size += static_cast<size_t>(got);
+        std::lock_guard lock(shared.mutex);
+        shared.size = size;
+        shared.read.notify_one();
       }
-      item(kind, base + at);
-      at = i;
-    } else {
-      return false;
+      std::lock_guard lock(shared.mutex);
+      shared.error = error;
+      shared.done = true;
+      shared.read.notify_one();
+    });
+  } catch (const std::system_error&) {
+    return readInto(fd, path, block, seen);
+  }
+  struct Joined {
+    std::thread& thread;
+    ~Joined() { thread.join(); }
+  } joined{reader};
+  size_t size = 0;
+  for (bool done = false; !done;) {
+    size_t now = 0;
+    {
+      std::unique_lock lock(shared.mutex);
+      shared.read.wait(lock, [&] { return shared.size > size || shared.done; });
+      now = shared.size;
+      done = shared.done;
+      if (done && shared.error != 0) throw FileError(why("cannot read", path, shared.error));
+    }
+    if (now > size) seen(data, size = now);
+  }
+  // The thread stops short of the end of the block: the end of the file
+  // (or the rest of a file that grew) is read here.
+  return readInto(fd, path, block, seen, size);
+}
+
+// Reads a whole file descriptor from the start.
+std::string readAll(int fd, const std::string& path) {
+  Block block(kPiece);
+  const size_t size = readInto(fd, path, block, [](const char*, size_t) {});
+  return std::string(block.data(), size);
+}
+
+// An item of a frame, as the index takes it.
+struct FoundItem {
+  char kind;
+  uint32_t logNumber;
+  uint64_t print, after;  // `after` for an 'R' item
+  size_t at;              // its offset in the file
+};
+
+// The frames at the start of a file, followed as its bytes come in: each
+// is checked (and its items read) as far as the bytes read allow, while
+// they are still in the cache. A frame is whole when its length is there
+// and its checksum holds (and, where the items are read, every item ends
+// within it); the first that is not ends the whole frames.
+class FrameScan {
+ public:
+  explicit FrameScan(bool readItems) : readItems_(readItems) {}
+
+  // The file's first `size` bytes at `data` (which may have moved since
+  // the last call); `each` is given the items of every whole frame.
+  template <class Each>
+  void more(const char* data, size_t size, Each&& each) {
+    while (!stopped_) {
+      if (!inFrame_ && !begin(data, size)) return;
+      const size_t there = std::min(size, end_);
+      const size_t blocks = (there - hashed_) - (there - hashed_) % Hash64::kBlock;
+      hash_.blocks(data + hashed_, blocks);
+      hashed_ += blocks;
+      while (readItems_ && item_ < there) {
+        const size_t next = itemEnd(data, there);
+        if (next == kBad) return stop();
+        if (next == kMore) break;
+        found_.push_back(found(data));
+        item_ = next;
+      }
+      if (there < end_) return;
+      const uint64_t length = end_ - at_ - kHeader;
+      if (hash_.end(data + hashed_, end_ - hashed_, length) != number(data + at_ + 8, 8)) return stop();
+      each(static_cast<const std::vector<FoundItem>&>(found_));
+      at_ = end_;
+      inFrame_ = false;
     }
   }
-  return true;
-}
+  // Where the whole frames end.
+  size_t whole() const { return at_; }
+
+ private:
+  static constexpr size_t kBad = 0, kMore = 1;
+
+  void stop() { stopped_ = true; }
+  bool begin(const char* data, size_t size) {
+    if (size - at_ < kHeader) return false;
+    const char* h = data + at_;
+    if (h[0] != kMagic0 || h[1] != kMagic1 || h[2] != kVersion || h[3] != 0) {
+      stop();
+      return false;
+    }
+    end_ = at_ + kHeader + number(h + 4, 4);
+    hash_ = Hash64(hash64(std::string_view(h, 8)));
+    hashed_ = item_ = at_ + kHeader;
+    found_.clear();
+    inFrame_ = true;
+    return true;
+  }
+  // Where the item at item_ ends; kMore when that lies beyond the `there`
+  // bytes read so far, kBad when it lies beyond its frame.
+  size_t itemEnd(const char* data, size_t there) const {
+    auto reaches = [&](size_t to) { return to > end_ ? kBad : to > there ? kMore : to; };
+    const char kind = data[item_];
+    if (kind == 'R') return reaches(item_ + 21);
+    if (kind != 'F') return kBad;
+    size_t i = item_ + 15;
+    if (const size_t r = reaches(i); r <= kMore) return r;
+    for (uint64_t n = number(data + item_ + 13, 2); n > 0; --n) {
+      if (const size_t r = reaches(i + 1); r <= kMore) return r;
+      const size_t nameLength = static_cast<unsigned char>(data[i]);
+      if (const size_t r = reaches(i + 1 + nameLength + 4); r <= kMore) return r;
+      i += 1 + nameLength;
+      const uint64_t valueLength = number(data + i, 4);
+      if (valueLength > end_ - i - 4) return kBad;
+      if (const size_t r = reaches(i + 4 + valueLength); r <= kMore) return r;
+      i += 4 + valueLength;
+    }
+    return i;
+  }
+  FoundItem found(const char* data) const {
+    const char* p = data + item_;
+    const uint64_t after = p[0] == 'R' ? number(p + 13, 8) : 0;
+    return {p[0], static_cast<uint32_t>(number(p + 1, 4)), number(p + 5, 8), after, item_};
+  }
+
+  const bool readItems_;
+  bool stopped_ = false, inFrame_ = false;
+  size_t at_ = 0;      // where the frame being read begins
+  size_t end_ = 0;     // and where it ends
+  size_t hashed_ = 0;  // how far its checksum is taken
+  size_t item_ = 0;    // where its next item begins
+  Hash64 hash_{0};
+  std::vector<FoundItem> found_;
+};
 
 // Whether a file with no whole frame may be cut back to nothing: what it
 // holds is the start of a first frame (the magic, or as much of it as was
@@ -215,39 +412,32 @@ ExtraFields ExtraFields::read(const std::string& hostPath) {
     ::close(fd);
     throw FileError(hostPath + " is not a file");
   }
-  try {
-    x.bytes_ = readAll(fd, hostPath, static_cast<size_t>(st.st_size));
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
-  x.length_ = static_cast<long long>(x.bytes_.size());
-  const std::string_view all = x.bytes_;
-  std::vector<std::pair<char, size_t>> found;
-  x.whole_ = static_cast<long long>(wholeFrames(all, [&](size_t base, std::string_view payload) {
-    // A frame is taken whole or not at all.
-    found.clear();
-    if (!items(payload, base, [&](char kind, size_t at) { found.emplace_back(kind, at); })) return false;
-    for (const auto& [kind, at] : found) {
-      const uint64_t logNumber = number(all, at + 1, 4);
+  // A frame is taken whole or not at all: its items are indexed once its
+  // checksum holds.
+  FrameScan scan(true);
+  auto index = [&x](const std::vector<FoundItem>& items) {
+    x.lines_.reserve(x.lines_.size() + items.size());
+    x.items_.reserve(x.items_.size() + items.size());
+    for (const FoundItem& f : items) {
       // No log holds a contact there: the item sets nothing.
-      if (logNumber < 1 || logNumber > static_cast<uint64_t>(kMaxRecords)) continue;
-      const int n = static_cast<int>(logNumber);
-      const uint64_t print = number(all, at + 5, 8);
-      uint32_t line = x.lineOf(n, print);
-      if (kind == 'R') {
-        if (line != kNone) x.lines_[line].more.push_back(number(all, at + 13, 8));
+      if (f.logNumber < 1 || f.logNumber > static_cast<uint32_t>(kMaxRecords)) continue;
+      const int n = static_cast<int>(f.logNumber);
+      uint32_t line = x.lineOf(n, f.print);
+      if (f.kind == 'R') {
+        if (line != kNone) {
+          x.more_.push_back({f.after, x.lines_[line].more});
+          x.lines_[line].more = static_cast<uint32_t>(x.more_.size() - 1);
+        }
         continue;
       }
       if (line == kNone) {
         if (static_cast<size_t>(n) >= x.latest_.size()) x.latest_.resize(static_cast<size_t>(n) + 1, kNone);
         line = static_cast<uint32_t>(x.lines_.size());
-        x.lines_.push_back({print, {}, x.latest_[static_cast<size_t>(n)]});
+        x.lines_.push_back({f.print, x.latest_[static_cast<size_t>(n)]});
         x.latest_[static_cast<size_t>(n)] = line;
       }
       const auto item = static_cast<uint32_t>(x.items_.size());
-      x.items_.push_back({at});
+      x.items_.push_back({f.at});
       Line& l = x.lines_[line];
       if (l.last == kNone)
         l.first = item;
@@ -255,8 +445,22 @@ ExtraFields ExtraFields::read(const std::string& hostPath) {
         x.items_[l.last].next = item;
       l.last = item;
     }
-    return true;
-  }));
+  };
+  Block block(static_cast<size_t>(st.st_size) + kPiece / 4);
+  size_t length = 0;
+  try {
+    auto seen = [&](const char* data, size_t size) { scan.more(data, size, index); };
+    // A thread of its own pays for a file of several pieces.
+    length = static_cast<size_t>(st.st_size) >= 4 * kPiece ? readBeside(fd, hostPath, block, seen)
+                                                           : readInto(fd, hostPath, block, seen);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  x.bytes_ = block.take();
+  x.length_ = static_cast<long long>(length);
+  x.whole_ = static_cast<long long>(scan.whole());
   return x;
 }
 
@@ -265,7 +469,9 @@ uint32_t ExtraFields::lineOf(int logNumber, uint64_t print) const {
   // The line made last wins where two hold the print.
   for (uint32_t i = latest_[static_cast<size_t>(logNumber)]; i != kNone; i = lines_[i].before) {
     const Line& line = lines_[i];
-    if (line.print == print || std::find(line.more.begin(), line.more.end(), print) != line.more.end()) return i;
+    if (line.print == print) return i;
+    for (uint32_t m = line.more; m != kNone; m = more_[m].next)
+      if (more_[m].print == print) return i;
   }
   return kNone;
 }
@@ -285,7 +491,7 @@ void ExtraFields::of(int logNumber, const LogRecord& contact, std::vector<ExtraF
     return;
   const uint32_t line = lineOf(logNumber, fingerprint(contact));
   if (line == kNone) return;
-  const std::string_view all = bytes_;
+  const char* const all = bytes_.get();
   const bool several = lines_[line].first != lines_[line].last;
   bool emptied = false;
   // A bit for each name given so far, by its length and three of its
@@ -293,27 +499,31 @@ void ExtraFields::of(int logNumber, const LogRecord& contact, std::vector<ExtraF
   // looked for.
   uint64_t given = 0;
   auto bit = [](std::string_view n) {
-    auto at = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(upperChar(n[i]))); };
+    // Bit 5 cleared: a letter in either case gives the same bit.
+    auto at = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(n[i]) & 0xDFu); };
     const unsigned h =
         n.empty() ? 0 : static_cast<unsigned>(n.size()) * 31 + at(0) * 7 + at(n.size() / 2) * 3 + at(n.size() - 1);
     return uint64_t{1} << (h & 63);
   };
+  // The items were found whole when the file was read: their lengths hold.
   for (uint32_t item = lines_[line].first; item != kNone; item = items_[item].next) {
-    const size_t at = items_[item].at;
-    size_t i = at + 15;
-    for (uint64_t n = number(all, at + 13, 2); n > 0; --n) {
-      const size_t nameLength = static_cast<unsigned char>(all[i]);
-      const std::string_view name = all.substr(i + 1, nameLength);
-      i += 1 + nameLength;
-      const size_t valueLength = number(all, i, 4);
-      const std::string_view value = all.substr(i + 4, valueLength);
-      i += 4 + valueLength;
+    const char* p = all + items_[item].at;
+    const uint64_t count = number(p + 13, 2);
+    p += 15;
+    for (uint64_t n = count; n > 0; --n) {
+      const size_t nameLength = static_cast<unsigned char>(*p);
+      const std::string_view name(p + 1, nameLength);
+      p += 1 + nameLength;
+      const size_t valueLength = number(p, 4);
+      const std::string_view value(p + 4, valueLength);
+      p += 4 + valueLength;
       emptied |= value.empty();
       // A field set again takes the place of its value before.
-      auto it = several && (given & bit(name)) != 0
+      const uint64_t nameBit = bit(name);
+      auto it = several && (given & nameBit) != 0
                     ? std::find_if(out.begin(), out.end(), [&](const ExtraField& f) { return sameName(f.name, name); })
                     : out.end();
-      given |= bit(name);
+      given |= nameBit;
       if (it != out.end())
         it->value = value;
       else
@@ -373,7 +583,9 @@ void appendExtraFrame(const std::string& hostPath, const ExtraFrame& frame) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw FileError(hostPath + " is not a file");
   const std::string before = readAll(fd, hostPath);
-  const size_t whole = wholeFrames(before, [](size_t, std::string_view) { return true; });
+  FrameScan scan(false);
+  scan.more(before.data(), before.size(), [](const std::vector<FoundItem>&) {});
+  const size_t whole = scan.whole();
   if (whole == 0 && !tornFirstFrame(before)) throw FileError(notOurs(hostPath));
   const std::string bytes = frame.bytes();
   const auto cutBack = [&] { return ::ftruncate(fd, static_cast<off_t>(whole)) == 0 && ::fdatasync(fd) == 0; };

@@ -29,6 +29,7 @@
 // the file exactly as it was then.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -98,22 +99,29 @@ class ExtraFields {
  private:
   static constexpr uint32_t kNone = 0xFFFFFFFFu;
   // The items of one contact: its fingerprints (the first, then those an
-  // edit gave it) and its 'F' items in file order, linked through items_.
+  // edit gave it, linked through more_) and its 'F' items in file order,
+  // linked through items_.
   struct Line {
     uint64_t print;
-    std::vector<uint64_t> more;
     uint32_t before;  // the line of the same log number made before it
     uint32_t first = kNone, last = kNone;
+    uint32_t more = kNone;
   };
   struct Item {
     size_t at;  // its offset in bytes_
     uint32_t next = kNone;
   };
+  struct More {
+    uint64_t print;
+    uint32_t next;
+  };
   uint32_t lineOf(int logNumber, uint64_t print) const;
 
-  std::string bytes_;
+  // The file's bytes as read, in one block shared by the copies.
+  std::shared_ptr<const char> bytes_;
   std::vector<Line> lines_;
   std::vector<Item> items_;
+  std::vector<More> more_;
   std::vector<uint32_t> latest_;  // by log number, the line made last
   long long whole_ = 0, length_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "adif/data_dir.h"
@@ -86,6 +88,39 @@ TEST(OutputFile, AnOutputNotClosedLeavesNothingHalfWritten) {
   }
   EXPECT_FALSE(fs::exists(made));
   EXPECT_EQ(readFile(there), "");
+}
+
+// A long text reaches the file whole and in order, over what the file
+// held before; a write that fails is told, never taken for a whole file.
+TEST(OutputFile, ALongTextArrivesWholeAndAFailedWriteIsTold) {
+  DataDir data(oneContact(), {});
+  adif::LogFiles files{HostPaths(data.base.str())};
+  TempDir dir;
+  const fs::path there = dir.path() / "old.adi";
+  writeFile(there, std::string(5 << 20, 'x'));
+  std::string text;
+  {
+    adif::Output out(there.string(), files);
+    for (int piece = 0; piece < 300; ++piece) {
+      std::string line = "<CALL:6>K" + std::to_string(100000 + piece).substr(1) + " <EOR>\r\n";
+      // Pieces of every size, one larger than several pieces together.
+      std::string chunk = piece == 150 ? std::string(3 << 20, 'y') + line : line + std::string(piece * 97 % 5000, 'z');
+      out.write(chunk);
+      text += chunk;
+    }
+    out.close();
+  }
+  EXPECT_EQ(readFile(there), text);
+
+  std::string said;
+  try {
+    adif::Output out("/dev/full", files);
+    for (int i = 0; i < 8; ++i) out.write(std::string(1 << 20, 'x'));
+    out.close();
+  } catch (const adif::ExportError& e) {
+    said = e.what();
+  }
+  EXPECT_EQ(said, "cannot write /dev/full: " + std::string(std::strerror(ENOSPC)));
 }
 
 }  // namespace

@@ -213,3 +213,56 @@ TEST_F(ExtraFieldsFile, AFileOfAnotherProgramIsNeverCut) {
 
 }  // namespace
 }  // namespace qsopad::test
+
+namespace qsopad::test {
+namespace {
+
+// A frame of more than a megabyte, read piece by piece: its items and its
+// checksum run across the pieces, and it is still taken whole or not at
+// all, wherever it is cut or changed.
+TEST_F(ExtraFieldsFile, ALargeFrameIsTakenWholeOrNotAtAll) {
+  std::vector<LogRecord> log;
+  ExtraFrame large, small;
+  for (int n = 1; n <= 3000; ++n) {
+    log.push_back(contact("K" + std::to_string(n)));
+    // Values of every length, so that items end at every offset.
+    large.set(n, log.back(),
+              Fields{{"GRIDSQUARE", "FN" + std::to_string(n % 100)}, {"NOTES", std::string(n % 700, 'a')}});
+  }
+  small.set(7, log[6], Fields{{"CNTY", "MA,ESSEX"}});
+  const std::string first = large.bytes(), both = first + small.bytes();
+  ASSERT_GT(first.size(), size_t{1} << 20);
+  auto check = [&](const std::string& bytes, bool firstWhole, bool secondWhole, const std::string& what) {
+    writeBytes(bytes);
+    const ExtraFields x = ExtraFields::read(path_);
+    EXPECT_EQ(x.fileLength(), static_cast<long long>(bytes.size())) << what;
+    EXPECT_EQ(x.wholeLength(), static_cast<long long>(secondWhole  ? both.size()
+                                                      : firstWhole ? first.size()
+                                                                   : 0))
+        << what;
+    for (const int n : {1, 2, 7, 1499, 2999, 3000}) {
+      const std::string fields =
+          "GRIDSQUARE=FN" + std::to_string(n % 100) + ";" + (n % 700 ? "NOTES=" + std::string(n % 700, 'a') + ";" : "");
+      const std::string cnty = n == 7 && secondWhole ? "CNTY=MA,ESSEX;" : "";
+      EXPECT_EQ(shown(x, n, log[static_cast<size_t>(n - 1)]), firstWhole ? fields + cnty : "") << what << " " << n;
+    }
+  };
+  check(both, true, true, "whole");
+  for (const size_t cut : {size_t{17}, size_t{256 * 1024 - 1}, size_t{256 * 1024}, size_t{256 * 1024 + 5},
+                           size_t{1 << 20}, first.size() - 1})
+    check(both.substr(0, cut), false, false, "cut at " + std::to_string(cut));
+  check(both.substr(0, first.size()), true, false, "second missing");
+  check(both.substr(0, both.size() - 1), true, false, "second cut");
+  for (const size_t at : {size_t{40}, size_t{300000}, first.size() - 2}) {
+    std::string changed = both;
+    changed[at] ^= 0x01;
+    check(changed, false, false, "changed at " + std::to_string(at));
+  }
+  // The next writer reads it all to cut a torn tail off behind it.
+  writeBytes(both.substr(0, first.size() + 10));
+  appendExtraFrame(path_, small);
+  EXPECT_EQ(bytes(), both);
+}
+
+}  // namespace
+}  // namespace qsopad::test
