@@ -315,11 +315,8 @@ struct Plan {
                     std::to_string(kMaxRecords) + " that the set-up numbers hold; nothing imported");
 }
 
-// Every record of the file, in file order: the contacts to append and the
-// set-ups they name, numbered after those stored; a run of contacts with
-// the same set-up shares one. The file is read as a stream and refused the
-// moment either file would pass the limit, so what is held never passes
-// what the two files can take.
+// The fields of a contact kept beside the log, and the names counted for
+// the summary.
 void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
   for (const ExtraField& field : c.extras) p.kept.add(field.name);
   for (std::string_view name : c.passedOver) p.passedOver.add(name);
@@ -334,16 +331,29 @@ void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
   }
 }
 
-// The records of the file read ahead by a thread of their own while this
-// one maps those read before: reading is a third of an import's work. The
-// records come in batches that hold copies of their texts, in the file's
-// order, and what the reader throws comes where it was thrown, after the
-// records before it. Where no thread can be started, the file is read here.
+// One record of the file as the plan takes it: the contact it maps to
+// (none for a record that cannot be one), the notes of its mapping and
+// the key that tells a duplicate.
+struct MappedRecord {
+  int number = 0, line = 0;
+  std::optional<ImportedContact> contact;
+  std::vector<std::string> notes;
+  std::string key;
+};
+
+// The records of the file read and mapped ahead, by a thread of its own
+// beside this one, in batches that hold copies of their texts. A batch is
+// read by that thread, then mapped by whichever of the two comes to it
+// first: this one maps the oldest it waits for, the other the newest when
+// it is ahead, so that the two share the work however it divides between
+// reading and mapping. The records come in the file's order, and what the
+// reader throws comes where it was thrown, after the records before it.
+// Where no thread can be started, the file is read and mapped here.
 class RecordsAhead {
  public:
-  explicit RecordsAhead(AdiReader& reader) : reader_(reader) {
+  RecordsAhead(AdiReader& reader, const StationRecord& station) : reader_(reader), station_(station) {
     try {
-      thread_ = std::thread([this] { readAhead(); });
+      thread_ = std::thread([this] { work(); });
     } catch (const std::system_error&) {
       here_ = true;
     }
@@ -360,36 +370,26 @@ class RecordsAhead {
   RecordsAhead(const RecordsAhead&) = delete;
   RecordsAhead& operator=(const RecordsAhead&) = delete;
 
-  // As AdiReader::next: the record holds until the next call.
-  bool next(AdiRecord& record) {
-    if (here_) return reader_.next(record);
+  // The next record, mapped; null after the last. It holds until the next
+  // call. Throws what reading or mapping threw.
+  MappedRecord* next() {
     for (;;) {
-      if (batch_ && at_ < batch_->records.size()) {
-        batch_->give(at_++, record);
-        return true;
-      }
+      if (batch_ && at_ < batch_->records.size()) return &batch_->mapped[at_++];
       if (batch_) {
         if (batch_->last) {
           if (std::exception_ptr failure = std::exchange(batch_->failure, nullptr)) std::rethrow_exception(failure);
-          return false;
+          return nullptr;
         }
-        {
-          const std::lock_guard<std::mutex> lock(mutex_);
-          --filled_;
-        }
-        changed_.notify_all();
-        taken_ = (taken_ + 1) % kBatches;
+        release();
       }
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return filled_ > 0; });
-      batch_ = &batches_[taken_];
-      at_ = 0;
+      take();
     }
   }
 
  private:
   // Small, so that what is read ahead adds little to the import's memory.
-  static constexpr size_t kBatches = 3, kBatchRecords = 128;
+  static constexpr size_t kBatches = 4, kBatchRecords = 64;
+  enum class State { Free, Read, Mapping, Mapped };
   struct Batch {
     struct Span {  // a batch's text is far below 4 GB: its records are below a megabyte each
       uint32_t nameAt, nameLength, valueAt, valueLength;
@@ -398,20 +398,23 @@ class RecordsAhead {
       int number, line;
       size_t first, count;  // its fields in `spans`
     };
-    std::string text;  // the names and values, one after the other
+    std::string text;  // the records' texts, one after the other
     std::vector<Span> spans;
     std::vector<Record> records;
-    bool last = false;  // nothing comes after it
-    std::exception_ptr failure;
+    std::vector<MappedRecord> mapped;  // as many as `records`, their room used again
+    bool last = false;                 // nothing comes after it
+    std::exception_ptr failure;        // what reading threw after its records
+    std::exception_ptr mapFailure;     // what mapping threw
+    State state = State::Free;
 
     void add(const AdiRecord& r) {
       records.push_back({r.number, r.line, spans.size(), r.fields.size()});
-      for (const AdiField& f : r.fields) {
-        spans.push_back({static_cast<uint32_t>(text.size()), static_cast<uint32_t>(f.name.size()),
-                         static_cast<uint32_t>(text.size() + f.name.size()), static_cast<uint32_t>(f.value.size())});
-        text.append(f.name);
-        text.append(f.value);
-      }
+      const size_t base = text.size();
+      text.append(r.text);
+      auto at = [&](std::string_view part) { return static_cast<uint32_t>(base + (part.data() - r.text.data())); };
+      for (const AdiField& f : r.fields)
+        spans.push_back(
+            {at(f.name), static_cast<uint32_t>(f.name.size()), at(f.value), static_cast<uint32_t>(f.value.size())});
     }
     void give(size_t n, AdiRecord& r) const {
       const Record& from = records[n];
@@ -425,69 +428,156 @@ class RecordsAhead {
     }
   };
 
-  void readAhead() {
-    AdiRecord record;
-    for (size_t filling = 0;; filling = (filling + 1) % kBatches) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || filled_ < kBatches; });
-        if (stop_) return;
+  // Reads records into `b` until it is full or the file ends.
+  void read(Batch& b) {
+    b.text.clear();
+    b.spans.clear();
+    b.records.clear();
+    try {
+      while (b.records.size() < kBatchRecords && !b.last) {
+        if (reader_.next(record_))
+          b.add(record_);
+        else
+          b.last = true;
       }
-      Batch& b = batches_[filling];
-      b.text.clear();
-      b.spans.clear();
-      b.records.clear();
-      try {
-        while (b.records.size() < kBatchRecords && !b.last) {
-          if (reader_.next(record))
-            b.add(record);
-          else
-            b.last = true;
-        }
-      } catch (...) {
-        b.failure = std::current_exception();
-        b.last = true;
-      }
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ++filled_;
-      }
-      changed_.notify_all();
-      if (b.last) return;
+    } catch (...) {
+      b.failure = std::current_exception();
+      b.last = true;
     }
   }
 
+  // Maps the records of `b`, with `record` for room.
+  void map(Batch& b, AdiRecord& record) const {
+    try {
+      b.mapped.resize(b.records.size());
+      for (size_t i = 0; i < b.records.size(); ++i) {
+        b.give(i, record);
+        MappedRecord& m = b.mapped[i];
+        m.number = record.number;
+        m.line = record.line;
+        m.notes.clear();
+        m.contact = importRecord(record, station_, m.notes);
+        if (m.contact) duplicateKey(m.contact->contact, m.key);
+      }
+    } catch (...) {
+      b.mapFailure = std::current_exception();
+    }
+  }
+
+  // The oldest batch, read and mapped, becomes the one handed out.
+  void take() {
+    Batch& b = batches_[taken_];
+    if (here_) {
+      read(b);
+      map(b, mine_);
+    } else {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return b.state != State::Free; });
+      if (b.state == State::Read) {
+        b.state = State::Mapping;
+        lock.unlock();
+        map(b, mine_);
+        lock.lock();
+        b.state = State::Mapped;
+      }
+      changed_.wait(lock, [&] { return b.state == State::Mapped; });
+    }
+    if (std::exception_ptr failure = std::exchange(b.mapFailure, nullptr)) std::rethrow_exception(failure);
+    batch_ = &b;
+    at_ = 0;
+  }
+
+  // The batch handed out is done with: its room goes back to the reader.
+  void release() {
+    if (!here_) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        batch_->state = State::Free;
+      }
+      changed_.notify_all();
+    }
+    batch_ = nullptr;
+    taken_ = (taken_ + 1) % kBatches;
+  }
+
+  // The other thread: reads while there is room, and maps the newest batch
+  // read when there is none, until the file is read and mapped.
+  void work() {
+    AdiRecord room;
+    size_t filling = 0;
+    bool read = false;  // the whole file
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      Batch* toMap = nullptr;
+      changed_.wait(lock, [&] {
+        if (stop_ || (!read && batches_[filling].state == State::Free)) return true;
+        toMap = newestRead(filling);
+        return toMap != nullptr || read;
+      });
+      if (stop_) return;
+      if (!read && batches_[filling].state == State::Free) {
+        Batch& b = batches_[filling];
+        lock.unlock();
+        this->read(b);
+        lock.lock();
+        b.state = State::Read;
+        read = b.last;
+        filling = (filling + 1) % kBatches;
+      } else if (toMap) {
+        toMap->state = State::Mapping;
+        lock.unlock();
+        map(*toMap, room);
+        lock.lock();
+        toMap->state = State::Mapped;
+      } else {
+        return;  // all read, and nothing left to map
+      }
+      changed_.notify_all();
+    }
+  }
+
+  // The newest batch read and not yet mapped, from the one before `filling`
+  // back; null when there is none.
+  Batch* newestRead(size_t filling) {
+    for (size_t k = 1; k <= kBatches; ++k) {
+      Batch& b = batches_[(filling + kBatches - k) % kBatches];
+      if (b.state == State::Read) return &b;
+    }
+    return nullptr;
+  }
+
   AdiReader& reader_;
+  const StationRecord& station_;
+  AdiRecord record_;  // the reader's room
+  AdiRecord mine_;    // this thread's room for mapping
   std::array<Batch, kBatches> batches_;
   Batch* batch_ = nullptr;  // being handed out
   size_t at_ = 0, taken_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
-  size_t filled_ = 0;  // batches filled and not yet handed out whole
   bool stop_ = false;
   bool here_ = false;
   std::thread thread_;
 };
 
+// Every record of the file, in file order: the contacts to append and the
+// set-ups they name, numbered after those stored; a run of contacts with
+// the same set-up shares one. The file is read as a stream and refused the
+// moment either file would pass the limit, so what is held never passes
+// what the two files can take.
 void plan(AdiReader& file, const DataFiles& d, SeenContacts& seen, Plan& p) {
-  RecordsAhead reader(file);
+  RecordsAhead reader(file, d.station);
   p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
-  AdiRecord record;
-  std::vector<std::string> notes;
-  std::string key;
-  while (reader.next(record)) {
-    notes.clear();
-    std::optional<ImportedContact> c = importRecord(record, d.station, notes);
-    if (c) duplicateKey(c->contact, key);
-    if (c && !seen.add(key, kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
+  while (MappedRecord* m = reader.next()) {
+    std::optional<ImportedContact>& c = m->contact;
+    if (c && !seen.add(m->key, kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
       ++p.duplicates;
       continue;
     }
     if (!c) ++p.invalid;
-    if (!notes.empty()) {
-      const std::string at =
-          "record " + std::to_string(record.number) + " (line " + std::to_string(record.line) + "): ";
-      for (const std::string& n : notes) p.notes.push_back(at + n);
+    if (!m->notes.empty()) {
+      const std::string at = "record " + std::to_string(m->number) + " (line " + std::to_string(m->line) + "): ";
+      for (const std::string& n : m->notes) p.notes.push_back(at + n);
     }
     if (!c) continue;
     if (p.setUps.empty() || std::memcmp(&p.setUps.back(), &c->setup, sizeof(OperatingRecord)) != 0)
@@ -498,7 +588,7 @@ void plan(AdiReader& file, const DataFiles& d, SeenContacts& seen, Plan& p) {
     keepExtras(d, *c, p);
     const bool contactsPast = d.contacts + static_cast<long long>(p.contacts.size()) > kMaxRecords;
     const bool setUpsPast = d.setUps + static_cast<long long>(p.setUps.size()) > kMaxRecords;
-    if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, !reader.next(record));
+    if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, reader.next() == nullptr);
   }
 }
 

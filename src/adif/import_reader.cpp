@@ -271,6 +271,7 @@ void AdiReader::skipHeader() {
 
 bool AdiReader::next(AdiRecord& record) {
   record.fields.clear();
+  record.text = {};
   spans_.clear();
   keep_ = pos_;
   size_t start = kNone;
@@ -288,6 +289,7 @@ bool AdiReader::next(AdiRecord& record) {
       pos_ = tag.end;
       record.number = ++records_;
       record.line = lineOf(start);
+      record.text = span(start, tag.end - start);
       for (const Span& s : spans_)
         record.fields.push_back({span(s.nameAt, s.nameLength), span(s.valueAt, s.valueLength)});
       return true;

@@ -42,6 +42,7 @@ struct AdiRecord {
   int number = 0;  // in the file, from 1
   int line = 0;    // where its first field (or its <EOR>) begins
   std::vector<AdiField> fields;
+  std::string_view text;  // from its first tag to the end of its <EOR>: every name and value lies in it
 };
 
 class AdiReader {
