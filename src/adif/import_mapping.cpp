@@ -79,12 +79,39 @@ std::string_view trimBlanks(std::string_view s) { return trimmedOf<kBlanks>(s); 
 // case, the blanks around it gone; line ends become blanks but in a
 // multi-line field. `unknown` counts the characters the log cannot show,
 // stored as ?. Nothing it does makes the text longer.
-void logText(std::string_view value, bool multiline, int& unknown, std::string& out) {
+// Eight bytes at a time: whether all are printable ASCII (0x20 to 0x7E),
+// and the same with their small letters made capitals. No byte's sum or
+// difference carries into the next but where a byte fails the test.
+constexpr uint64_t kEachByte = 0x0101010101010101u, kHighBits = 0x8080808080808080u;
+constexpr uint64_t kSpaces = 0x20 * kEachByte;
+bool printableWord(uint64_t w) {
+  const uint64_t belowBlank = (w - 0x20 * kEachByte) & ~w;
+  const uint64_t del = w ^ (0x7F * kEachByte);
+  return ((w | belowBlank | ((del - kEachByte) & ~del)) & kHighBits) == 0;
+}
+uint64_t upperWord(uint64_t w) {
+  const uint64_t fromA = w + (0x80 - 'a') * kEachByte, pastZ = w + (0x80 - 'z' - 1) * kEachByte;
+  return w ^ (((fromA & ~pastZ) & kHighBits) >> 2);
+}
+
+// `out` has room for the value and a word more; the text's length.
+size_t logText(std::string_view value, bool multiline, int& unknown, char* out) {
   const std::string_view v = trimBlanks(value);
-  out.resize(v.size());
-  char* const begin = out.data();
+  char* const begin = out;
   char* o = begin;
-  for (size_t i = 0; i < v.size(); ++i) {
+  size_t i = 0;
+  // Printable ASCII, the most of any value, a word at a time; the word
+  // past the end of the value is padded with blanks.
+  for (; i < v.size(); i += sizeof(uint64_t)) {
+    const size_t n = std::min(v.size() - i, sizeof(uint64_t));
+    uint64_t w = kSpaces;
+    std::memcpy(&w, v.data() + i, n);
+    if (!printableWord(w)) break;
+    w = upperWord(w);
+    std::memcpy(o, &w, sizeof w);
+    o += n;
+  }
+  for (; i < v.size(); ++i) {
     const auto byte = static_cast<unsigned char>(v[i]);
     if (byte - 0x20u < 0x5Fu) {  // printable ASCII, the most of any value
       *o++ = static_cast<char>(byte - ((static_cast<unsigned>(byte) - 'a' < 26u) << 5));
@@ -109,7 +136,12 @@ void logText(std::string_view value, bool multiline, int& unknown, std::string& 
       i += length - 1;
     }
   }
-  out.resize(static_cast<size_t>(o - begin));
+  return static_cast<size_t>(o - begin);
+}
+
+void logText(std::string_view value, bool multiline, int& unknown, std::string& out) {
+  out.resize(value.size() + sizeof(uint64_t));
+  out.resize(logText(value, multiline, unknown, out.data()));
 }
 
 // A value cut to a field of `width` characters; a number too long loses
@@ -132,7 +164,7 @@ Kind kindOf(const FieldRow& row) {
 // so that a record costs no allocation: the texts made of its values, and
 // lists of its fields.
 struct MapperScratch {
-  std::array<std::string, kFields> texts;
+  std::vector<char> texts;  // room for every value of a record, and a word more for each
   std::vector<const AdiField*> foreign, kept;
 };
 
@@ -140,9 +172,11 @@ class RecordMapper {
  public:
   RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes,
                MapperScratch& scratch)
-      : profile_(profile), notes_(notes), text_(scratch.texts), foreign_(scratch.foreign), kept_(scratch.kept) {
+      : profile_(profile), notes_(notes), foreign_(scratch.foreign), kept_(scratch.kept) {
     foreign_.clear();
+    size_t room = 0;
     for (const AdiField& f : record.fields) {
+      room += f.value.size() + sizeof(uint64_t);
       const F id = fieldIndex(f.name);
       if (f.value.empty() || (anyOf<kBlanks | 1>(f.value.front()) && trim(f.value).empty())) {
         passedOver_.push_back(f.name);
@@ -158,6 +192,8 @@ class RecordMapper {
     // A record the export wrote always has its log number: what it leaves
     // out was blank in the log, and is not filled in from elsewhere.
     own_ = has(LogNumber);
+    if (scratch.texts.size() < room) scratch.texts.resize(room);
+    room_ = scratch.texts.data();
   }
 
   std::optional<ImportedContact> run() {
@@ -185,11 +221,12 @@ class RecordMapper {
   // blanks around it gone; line ends become blanks but in ADDRESS. Made
   // once for each field, so that a character the log cannot show is noted
   // once.
-  const std::string& text(F f) {
+  std::string_view text(F f) {
     if (made_[f]) return text_[f];
     made_[f] = true;
     int unknown = 0;
-    logText(given_[f]->value, f == Address, unknown, text_[f]);
+    text_[f] = std::string_view(room_, logText(given_[f]->value, f == Address, unknown, room_));
+    room_ += text_[f].size() + sizeof(uint64_t);
     if (unknown > 0) {
       lost_[f] = true;
       note(name(f) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
@@ -355,12 +392,15 @@ class RecordMapper {
     if (has(KeptBand)) {
       code = fit(KeptBand, text(KeptBand), sizeof r.Band, Kind::Text);
     } else if (has(Band)) {
-      const std::string& name = text(Band);
+      const std::string_view name = text(Band);
       if (const AdifBand* b = findBand(name)) {
         code = logCodeOf(*b);
         // UHF comes back as this band only where the frequency says so.
-        const auto f = adifNumber(trim(std::string_view(r.Frequency.data(), sizeof r.Frequency)));
-        lost_[Band] = code.empty() || (code == "UHF" && (!f || bandOfFrequency(f->value) != b));
+        auto frequencyIsNot = [&] {
+          const auto f = adifNumber(trim(std::string_view(r.Frequency.data(), sizeof r.Frequency)));
+          return !f || bandOfFrequency(f->value) != b;
+        };
+        lost_[Band] = code.empty() || (code == "UHF" && frequencyIsNot());
         if (code.empty())
           note("BAND " + std::string(b->name) + " has no band code in the log: left blank");
         else if (code == "UHF" && !isUhfBand(*b))
@@ -383,8 +423,8 @@ class RecordMapper {
     if (has(KeptMode)) {
       typed = fit(KeptMode, text(KeptMode), sizeof r.Mode, Kind::Text);
     } else if (has(Mode) || has(Submode)) {
-      const std::string_view mode = has(Mode) ? std::string_view(text(Mode)) : std::string_view(),
-                             sub = has(Submode) ? std::string_view(text(Submode)) : std::string_view();
+      const std::string_view mode = has(Mode) ? text(Mode) : std::string_view(),
+                             sub = has(Submode) ? text(Submode) : std::string_view();
       const ModeRow* row = findModeOf(mode, sub);
       auto pair = [&] {
         return "MODE " + std::string(mode.empty() ? "-" : mode) + (sub.empty() ? "" : " SUBMODE " + std::string(sub));
@@ -416,7 +456,7 @@ class RecordMapper {
       setText(r.Zip, "");
       return;
     }
-    const std::string& all = text(Address);
+    const std::string_view all = text(Address);
     std::vector<std::string> lines;
     for (size_t at = 0; at <= all.size();) {
       size_t end = all.find_first_of("\r\n", at);
@@ -425,9 +465,9 @@ class RecordMapper {
         lines.emplace_back(line);
       at = end + 1;
     }
-    const std::string city = has(Qth) ? text(Qth) : std::string();
+    const std::string city(has(Qth) ? text(Qth) : std::string_view());
     const F stateField = has(KeptState) ? KeptState : State;
-    const std::string state = has(stateField) ? text(stateField) : std::string();
+    const std::string state(has(stateField) ? text(stateField) : std::string_view());
     std::string zip;
     bool lastIsCity = false;
     if (!lines.empty()) {
@@ -477,7 +517,8 @@ class RecordMapper {
 
   const StationRecord& profile_;
   std::vector<std::string>& notes_;
-  std::array<std::string, kFields>& text_;  // made where made_ says so
+  std::array<std::string_view, kFields> text_;  // made where made_ says so, in room_ before it
+  char* room_ = nullptr;
   std::array<bool, kFields> made_{};
   std::array<bool, kFields> lost_{};  // stored cut or changed, or not at all
   std::array<const AdiField*, kFields> given_{};
@@ -523,14 +564,14 @@ void duplicateKey(const LogRecord& r, std::string& key) {
   const std::string_view date = field(r.Date), time = field(r.UtcTime);
   // Case changes no digit and no separator: the date and time mean the
   // same in the case typed.
-  if (const auto d = adifDate(date))
-    key += *d;
+  if (char d[8]; adifDateInto(date, d))
+    key.append(d, sizeof d);
   else
     add(date);
   key += '\x1f';
-  if (const auto t = adifTime(time)) {
-    key += *t;
-    if (t->size() == 4) key += "00";
+  if (char t[6]; const size_t n = adifTimeInto(time, t)) {
+    key.append(t, n);
+    if (n == 4) key += "00";
   } else {
     add(time);
   }
