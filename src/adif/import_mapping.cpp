@@ -160,6 +160,36 @@ Kind kindOf(const FieldRow& row) {
   return row.reads == Reads::Number ? Kind::Number : row.reads == Reads::Qsl ? Kind::Qsl : Kind::Text;
 }
 
+bool goesStraightIn(const FieldRow& row) {
+  return row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl;
+}
+
+// The rows that go straight into their field, the contact's before the
+// set-up's; and the contact and set-up as a record without any of them
+// stores them, every such field blank.
+struct StraightRows {
+  std::array<const FieldRow*, kFieldCount> rows{};
+  size_t count = 0;
+  LogRecord contact{};
+  OperatingRecord setup{};
+};
+
+const StraightRows& straightRows() {
+  static const StraightRows rows = [] {
+    StraightRows r;
+    for (const Into into : {Into::Contact, Into::SetUp})
+      for (const FieldRow& row : kFieldRows)
+        if (row.into == into && goesStraightIn(row)) {
+          r.rows[r.count++] = &row;
+          char* const record = into == Into::Contact ? reinterpret_cast<char*>(&r.contact)
+                                                     : reinterpret_cast<char*>(&r.setup);
+          std::memset(record + row.offset, ' ', row.width);
+        }
+    return r;
+  }();
+  return rows;
+}
+
 // What the mapping of one record leaves behind for the next to use again,
 // so that a record costs no allocation: the texts made of its values, and
 // lists of its fields.
@@ -198,12 +228,11 @@ class RecordMapper {
 
   std::optional<ImportedContact> run() {
     ImportedContact out;
+    const StraightRows& straight = straightRows();
+    out.contact = straight.contact;
+    out.setup = straight.setup;
     if (!dateAndTime(out.contact)) return std::nullopt;
-    // The contact's fields before the set-up's.
-    for (const Into into : {Into::Contact, Into::SetUp})
-      for (const FieldRow& row : kFieldRows)
-        if (row.into == into && (row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl))
-          plain(row, out);
+    for (size_t i = 0; i < straight.count; ++i) plain(*straight.rows[i], out);
     band(out.contact);
     mode(out.contact);
     addressAndZip(out.contact);
@@ -239,6 +268,10 @@ class RecordMapper {
   // long loses the zeros that end its fraction before anything is cut; a
   // cut is noted.
   std::string_view fit(F f, std::string_view value, size_t width, Kind kind) {
+    if (value.size() <= width) return value;  // as most values do
+    return fitLonger(f, value, width, kind);
+  }
+  [[gnu::noinline]] std::string_view fitLonger(F f, std::string_view value, size_t width, Kind kind) {
     bool cut = false;
     const std::string_view kept = fitted(value, width, kind, cut);
     if (cut) {
@@ -249,14 +282,6 @@ class RecordMapper {
   }
   static std::string shown(std::string_view v) {
     return v.size() > 70 ? std::string(v.substr(0, 67)) + "..." : std::string(v);
-  }
-
-  template <class R>
-  static void store(R& record, size_t offset, size_t width, std::string_view value) {
-    char* field = reinterpret_cast<char*>(&record) + offset;
-    const size_t n = std::min(width, value.size());
-    if (n > 0) std::memcpy(field, value.data(), n);
-    std::memset(field + n, ' ', width - n);
   }
 
   // Every field the record cannot hold, or holds only cut or changed,
@@ -284,8 +309,10 @@ class RecordMapper {
   // two-digit years of the log hold 1969 to 2068.
   bool dateAndTime(LogRecord& r) {
     std::string missing;
-    for (const auto& [field, kept] : {std::pair{Call, kNoField}, {QsoDate, KeptQsoDate}, {TimeOn, KeptTimeOn}})
-      if (!has(field) && (kept == kNoField || !has(kept))) missing += (missing.empty() ? "no " : ", no ") + name(field);
+    if (!has(Call) || !(has(QsoDate) || has(KeptQsoDate)) || !(has(TimeOn) || has(KeptTimeOn)))
+      for (const auto& [field, kept] : {std::pair{Call, kNoField}, {QsoDate, KeptQsoDate}, {TimeOn, KeptTimeOn}})
+        if (!has(field) && (kept == kNoField || !has(kept)))
+          missing += (missing.empty() ? "no " : ", no ") + name(field);
     if (!missing.empty()) {
       note(missing + ": skipped");
       return false;
@@ -368,21 +395,23 @@ class RecordMapper {
     return true;
   }
 
+  // A row that goes straight into its field, which is blank until then.
   void plain(const FieldRow& row, ImportedContact& out) {
     const F adif = row.twin == Twin::Only ? kept(row.field) : own(row.field);
     const F from = row.twin == Twin::Kept && has(kept(row.field)) ? kept(row.field) : adif;
+    if (!has(from)) return;
     const Kind kind = kindOf(row);
-    std::string_view v = has(from) ? fit(from, text(from), row.width, kind) : std::string_view();
+    std::string_view v = fit(from, text(from), row.width, kind);
     // "D" in QSL received marks a deleted entry; a QSL status never does.
     if (kind == Kind::Qsl && adif == QslRcvd && v == "D") {
       lost_[from] = true;
       note(name(from) + " \"D\" would mark the contact deleted: left blank");
       v = {};
     }
-    if (row.into == Into::Contact)
-      store(out.contact, row.offset, row.width, v);
-    else
-      store(out.setup, row.offset, row.width, v);
+    char* const field = (row.into == Into::Contact ? reinterpret_cast<char*>(&out.contact)
+                                                   : reinterpret_cast<char*>(&out.setup)) +
+                        row.offset;
+    if (!v.empty()) std::memcpy(field, v.data(), std::min<size_t>(row.width, v.size()));
   }
 
   // BAND by the export's band table read backwards; without BAND, the band
@@ -538,7 +567,7 @@ std::optional<ImportedContact> importRecord(const AdiRecord& record, const Stati
 
 std::optional<std::string_view> storedText(Field field, std::string_view value) {
   const FieldRow& row = rowOf(field);
-  const bool plain = row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl ||
+  const bool plain = goesStraightIn(row) ||
                      field == Field::Comment || field == Field::MyName || field == Field::Address;
   if (!plain || row.into == Into::Elsewhere) return std::nullopt;
   int unknown = 0;
