@@ -457,7 +457,7 @@ class RecordsAhead {
         m.line = record.line;
         m.notes.clear();
         m.contact = importRecord(record, station_, m.notes);
-        if (m.contact) duplicateKey(m.contact->contact, m.key);
+        if (m.contact) duplicateKey(*m.contact, m.key);
       }
     } catch (...) {
       b.mapFailure = std::current_exception();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -105,7 +106,10 @@ size_t logText(std::string_view value, bool multiline, int& unknown, char* out) 
   for (; i < v.size(); i += sizeof(uint64_t)) {
     const size_t n = std::min(v.size() - i, sizeof(uint64_t));
     uint64_t w = kSpaces;
-    std::memcpy(&w, v.data() + i, n);
+    if constexpr (std::endian::native == std::endian::little)
+      w = wordOf(v.data() + i, n) | (n < sizeof w ? kSpaces << (n * 8) : 0);
+    else
+      std::memcpy(&w, v.data() + i, n);
     if (!printableWord(w)) break;
     w = upperWord(w);
     std::memcpy(o, &w, sizeof w);
@@ -181,8 +185,8 @@ const StraightRows& straightRows() {
       for (const FieldRow& row : kFieldRows)
         if (row.into == into && goesStraightIn(row)) {
           r.rows[r.count++] = &row;
-          char* const record = into == Into::Contact ? reinterpret_cast<char*>(&r.contact)
-                                                     : reinterpret_cast<char*>(&r.setup);
+          char* const record =
+              into == Into::Contact ? reinterpret_cast<char*>(&r.contact) : reinterpret_cast<char*>(&r.setup);
           std::memset(record + row.offset, ' ', row.width);
         }
     return r;
@@ -239,6 +243,13 @@ class RecordMapper {
     comments(out.contact);
     setUp(out);
     keep(out);
+    // 20231105 and 1432 come back from the log as they went in, 1432 as 143200.
+    if (dateGiven_.size() == 8 && !timeGiven_.empty()) {
+      std::memcpy(out.when.data(), dateGiven_.data(), 8);
+      std::memcpy(out.when.data() + 8, timeGiven_.data(), timeGiven_.size());
+      if (timeGiven_.size() == 4) std::memcpy(out.when.data() + 12, "00", 2);
+      out.whenGiven = true;
+    }
     return out;
   }
 
@@ -320,6 +331,7 @@ class RecordMapper {
     if (has(KeptQsoDate)) {
       setText(r.Date, fit(KeptQsoDate, text(KeptQsoDate), sizeof r.Date, Kind::Text));
     } else if (std::string why; logDate(text(QsoDate), r.Date, why)) {
+      dateGiven_ = text(QsoDate);
     } else {
       note("QSO_DATE " + why + ": skipped");
       return false;
@@ -327,6 +339,7 @@ class RecordMapper {
     if (has(KeptTimeOn)) {
       setText(r.UtcTime, fit(KeptTimeOn, text(KeptTimeOn), sizeof r.UtcTime, Kind::Text));
     } else if (logTime(text(TimeOn), r.UtcTime)) {
+      timeGiven_ = text(TimeOn);
     } else {
       note("TIME_ON \"" + shown(text(TimeOn)) + "\" is not a time (HHMM or HHMMSS): skipped");
       return false;
@@ -408,9 +421,9 @@ class RecordMapper {
       note(name(from) + " \"D\" would mark the contact deleted: left blank");
       v = {};
     }
-    char* const field = (row.into == Into::Contact ? reinterpret_cast<char*>(&out.contact)
-                                                   : reinterpret_cast<char*>(&out.setup)) +
-                        row.offset;
+    char* const field =
+        (row.into == Into::Contact ? reinterpret_cast<char*>(&out.contact) : reinterpret_cast<char*>(&out.setup)) +
+        row.offset;
     if (!v.empty()) std::memcpy(field, v.data(), std::min<size_t>(row.width, v.size()));
   }
 
@@ -554,6 +567,7 @@ class RecordMapper {
   std::vector<const AdiField*>& foreign_;  // fields of names the table does not hold
   std::vector<const AdiField*>& kept_;
   std::vector<std::string_view> passedOver_;
+  std::string_view dateGiven_, timeGiven_;  // as read, where they were ADIF's own
   bool own_ = false;
 };
 
@@ -567,8 +581,8 @@ std::optional<ImportedContact> importRecord(const AdiRecord& record, const Stati
 
 std::optional<std::string_view> storedText(Field field, std::string_view value) {
   const FieldRow& row = rowOf(field);
-  const bool plain = goesStraightIn(row) ||
-                     field == Field::Comment || field == Field::MyName || field == Field::Address;
+  const bool plain =
+      goesStraightIn(row) || field == Field::Comment || field == Field::MyName || field == Field::Address;
   if (!plain || row.into == Into::Elsewhere) return std::nullopt;
   int unknown = 0;
   thread_local std::string text;  // its room used again, call after call
@@ -579,7 +593,11 @@ std::optional<std::string_view> storedText(Field field, std::string_view value) 
   return text;
 }
 
-void duplicateKey(const LogRecord& r, std::string& key) {
+namespace {
+
+// The key of `r`, with the date and time as the key has them where they
+// are known already.
+void keyOf(const LogRecord& r, const std::array<char, 14>* when, std::string& key) {
   auto add = [&](std::string_view text) {
     const size_t at = key.size();
     key.resize(at + text.size());
@@ -590,24 +608,38 @@ void duplicateKey(const LogRecord& r, std::string& key) {
   key.clear();
   add(field(r.HisCall));
   key += '\x1f';
-  const std::string_view date = field(r.Date), time = field(r.UtcTime);
-  // Case changes no digit and no separator: the date and time mean the
-  // same in the case typed.
-  if (char d[8]; adifDateInto(date, d))
-    key.append(d, sizeof d);
-  else
-    add(date);
-  key += '\x1f';
-  if (char t[6]; const size_t n = adifTimeInto(time, t)) {
-    key.append(t, n);
-    if (n == 4) key += "00";
+  if (when) {
+    key.append(when->data(), 8);
+    key += '\x1f';
+    key.append(when->data() + 8, 6);
   } else {
-    add(time);
+    const std::string_view date = field(r.Date), time = field(r.UtcTime);
+    // Case changes no digit and no separator: the date and time mean the
+    // same in the case typed.
+    if (char d[8]; adifDateInto(date, d))
+      key.append(d, sizeof d);
+    else
+      add(date);
+    key += '\x1f';
+    if (char t[6]; const size_t n = adifTimeInto(time, t)) {
+      key.append(t, n);
+      if (n == 4) key += "00";
+    } else {
+      add(time);
+    }
   }
   key += '\x1f';
   add(field(r.Band));
   key += '\x1f';
   add(field(r.Mode));
+}
+
+}  // namespace
+
+void duplicateKey(const LogRecord& r, std::string& key) { keyOf(r, nullptr, key); }
+
+void duplicateKey(const ImportedContact& c, std::string& key) {
+  keyOf(c.contact, c.whenGiven ? &c.when : nullptr, key);
 }
 
 std::string duplicateKey(const LogRecord& r) {
