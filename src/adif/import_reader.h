@@ -87,9 +87,9 @@ class AdiReader {
   // otherwise what is wrong with it.
   std::string parseTag(size_t at, Tag& tag);
   bool plainTag(size_t at, Tag& tag) const;
-  // The common field, its tag and value all read in, taken in one pass
-  // from pos_; false, with nothing changed, for anything else.
-  bool quickField(size_t& start);
+  // The common fields from pos_ on, each with its tag and value all read
+  // in, taken in one pass; what is not one is left to the general way.
+  void quickFields(size_t& start);
   void skipHeader();
   // Whether the value of `tag` is all there (read up to its end).
   enum class Value { There, PastTheEnd, TooLong };
