@@ -24,6 +24,7 @@
 #include "adif/confirmations.h"
 #include "adif/data_directory.h"
 #include "adif/field_tally.h"
+#include "adif/held_bytes.h"
 #include "adif/import_append.h"
 #include "adif/import_mapping.h"
 #include "adif/import_reader.h"
@@ -291,29 +292,41 @@ void readStored(const HostPaths& paths, DataFiles& d, const std::vector<FileLeng
   readExtras(d, undoneTo);
 }
 
+// What the import will append: the contacts and set-ups as their files
+// hold them, and the items of Extras.dat's frame, held beside the files.
 struct Plan {
-  std::vector<LogRecord> contacts;
-  std::vector<OperatingRecord> setUps;
+  explicit Plan(const std::string& dir) : contacts(dir), setUps(dir), extrasHeld(dir) {}
+  HeldBytes contacts, setUps;
+  int contactCount() const { return static_cast<int>(contacts.size() / sizeof(LogRecord)); }
+  int setUpCount() const { return static_cast<int>(setUps.size() / sizeof(OperatingRecord)); }
+  OperatingRecord lastSetUp{};
   int duplicates = 0, invalid = 0;
   std::vector<std::string> notes;
-  ExtraFrame extras;  // the fields kept beside the log, for Extras.dat
+  // The fields kept beside the log: the items of the newest contacts, and
+  // those of the ones before, held.
+  ExtraFrame extras;
+  HeldBytes extrasHeld;
+  bool keepsFields() const { return !extras.empty() || !extrasHeld.empty(); }
   FieldTally kept, passedOver;
 };
 
 [[noreturn]] void pastTheLimit(const DataFiles& d, const Plan& p, bool contacts, bool fileEnds) {
   const std::string more = fileEnds ? " " : " at least ";
   if (contacts) {
-    const long long total = d.contacts + static_cast<long long>(p.contacts.size());
+    const long long total = d.contacts + static_cast<long long>(p.contactCount());
     throw ImportError("Loga.dat holds " + std::to_string(d.contacts) + " contacts and the file has" + more +
-                      std::to_string(p.contacts.size()) + " more to import: " + std::to_string(total) +
+                      std::to_string(p.contactCount()) + " more to import: " + std::to_string(total) +
                       " would pass the " + std::to_string(kMaxRecords) +
                       " that the log numbers hold; nothing imported");
   }
-  const long long total = d.setUps + static_cast<long long>(p.setUps.size());
+  const long long total = d.setUps + static_cast<long long>(p.setUpCount());
   throw ImportError("ScrDat.dat holds " + std::to_string(d.setUps) + " set-ups and the import needs" + more +
-                    std::to_string(p.setUps.size()) + " more: " + std::to_string(total) + " would pass the " +
+                    std::to_string(p.setUpCount()) + " more: " + std::to_string(total) + " would pass the " +
                     std::to_string(kMaxRecords) + " that the set-up numbers hold; nothing imported");
 }
+
+// What the frame of kept fields grows to before its items are held.
+constexpr size_t kHeldPiece = 256 * 1024;
 
 // The fields of a contact kept beside the log, and the names counted for
 // the summary.
@@ -321,14 +334,8 @@ void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
   for (const ExtraField& field : c.extras) p.kept.add(field.name);
   for (std::string_view name : c.passedOver) p.passedOver.add(name);
   if (c.extras.empty()) return;
-  const bool first = p.extras.empty();
-  p.extras.setFields(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
-  // Room for as many contacts as may still come with twice the first's
-  // fields, up to 32 MB: untouched, the room costs no memory.
-  if (first) {
-    const size_t most = static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1;
-    p.extras.reserve(std::min<size_t>(p.extras.size() * 2 * most, size_t{32} << 20));
-  }
+  p.extras.setFields(d.contacts + p.contactCount(), c.contact, c.extras);
+  if (p.extras.size() >= kHeldPiece) p.extrasHeld.append(p.extras.takeItems());
 }
 
 // One record of the file as the plan takes it: the contact it maps to
@@ -567,10 +574,9 @@ class RecordsAhead {
 // what the two files can take.
 void plan(AdiReader& file, const DataFiles& d, SeenContacts& seen, Plan& p) {
   RecordsAhead reader(file, d.station);
-  p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
   while (MappedRecord* m = reader.next()) {
     std::optional<ImportedContact>& c = m->contact;
-    if (c && !seen.add(m->key, kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
+    if (c && !seen.add(m->key, kOfTheFile | static_cast<uint32_t>(p.contactCount()))) {
       ++p.duplicates;
       continue;
     }
@@ -580,21 +586,28 @@ void plan(AdiReader& file, const DataFiles& d, SeenContacts& seen, Plan& p) {
       for (const std::string& n : m->notes) p.notes.push_back(at + n);
     }
     if (!c) continue;
-    if (p.setUps.empty() || std::memcmp(&p.setUps.back(), &c->setup, sizeof(OperatingRecord)) != 0)
-      p.setUps.push_back(c->setup);
-    c->contact.OperatingRecordNumber.set(
-        std::min(d.setUps + static_cast<int>(std::min(p.setUps.size(), size_t{kMaxRecords})), kMaxRecords));
-    p.contacts.push_back(c->contact);
+    if (p.setUps.empty() || std::memcmp(&p.lastSetUp, &c->setup, sizeof(OperatingRecord)) != 0) {
+      p.setUps.append(&c->setup, sizeof c->setup);
+      p.lastSetUp = c->setup;
+    }
+    c->contact.OperatingRecordNumber.set(std::min(d.setUps + std::min(p.setUpCount(), kMaxRecords), kMaxRecords));
+    p.contacts.append(&c->contact, sizeof c->contact);
     keepExtras(d, *c, p);
-    const bool contactsPast = d.contacts + static_cast<long long>(p.contacts.size()) > kMaxRecords;
-    const bool setUpsPast = d.setUps + static_cast<long long>(p.setUps.size()) > kMaxRecords;
+    const bool contactsPast = d.contacts + static_cast<long long>(p.contactCount()) > kMaxRecords;
+    const bool setUpsPast = d.setUps + static_cast<long long>(p.setUpCount()) > kMaxRecords;
     if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, reader.next() == nullptr);
   }
 }
 
-template <class R>
-std::string_view bytesOf(const std::vector<R>& records) {
-  return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R)};
+// The frame of kept fields made whole: its items all held, and the header
+// that goes before them.
+std::string sealExtras(Plan& p) {
+  p.extrasHeld.append(p.extras.takeItems());
+  FrameHeader header(p.extrasHeld.size());
+  std::string why;
+  if (!p.extrasHeld.each([&](std::string_view piece) { header.add(piece); }, why))
+    throw ImportError("cannot read the fields held for Extras.dat: " + why + "; nothing imported");
+  return header.bytes();
 }
 
 // "  kept beside the log in Extras.dat: 3 fields: GRIDSQUARE (2), CNTY (1)"
@@ -607,7 +620,7 @@ void tally(std::ostream& err, const std::string& what, const FieldTally& t) {
 }
 
 void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& err) {
-  const long long n = static_cast<long long>(p.contacts.size());
+  const long long n = static_cast<long long>(p.contactCount());
   err << "qsopad import-adif: ";
   if (o.dryRun)
     err << "dry run, nothing written: " << counted(n, "contact", "contacts") << " to import";
@@ -616,7 +629,7 @@ void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& e
   if (n > 0) {
     err << " into " << d.dataPath << " as log number" << (n == 1 ? " " : "s ") << d.contacts + 1;
     if (n > 1) err << " to " << d.contacts + n;
-    err << " with " << counted(static_cast<long long>(p.setUps.size()), "new set-up", "new set-ups");
+    err << " with " << counted(static_cast<long long>(p.setUpCount()), "new set-up", "new set-ups");
   }
   err << ", " << counted(p.duplicates, "duplicate", "duplicates") << " skipped, "
       << counted(p.invalid, "invalid record", "invalid records") << " skipped, "
@@ -738,9 +751,15 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       logFile.open(d.logaPath, true);
       stored.emplace(logFile);
     }
-    Plan p;
+    Plan p(d.dir);
     SeenContacts seen(static_cast<size_t>(d.contacts) + kMaxRecords + 1, [&](uint32_t from, std::string& key) {
-      duplicateKey(from & kOfTheFile ? p.contacts[from & ~kOfTheFile] : stored->at(static_cast<int>(from)), key);
+      if (from & kOfTheFile) {
+        LogRecord held;
+        p.contacts.get(size_t{from & ~kOfTheFile} * sizeof held, &held, sizeof held);
+        duplicateKey(held, key);
+      } else {
+        duplicateKey(stored->at(static_cast<int>(from)), key);
+      }
     });
     std::string key;
     for (int n = 1; n <= d.contacts; ++n) {
@@ -754,16 +773,16 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     int signal = 0;
     if (!o.dryRun && !p.contacts.empty()) {
       try {
-        const std::string_view extras = p.extras.empty() ? std::string_view() : p.extras.sealed();
-        std::vector<FileAppend> parts = {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)},
-                                         {d.logaPath, d.logaBytes, bytesOf(p.contacts)}};
-        if (!extras.empty()) {
+        std::vector<FileAppend> parts = {{d.scrDatPath, d.scrDatBytes, {}, &p.setUps},
+                                         {d.logaPath, d.logaBytes, {}, &p.contacts}};
+        const std::string extrasHeader = p.keepsFields() ? sealExtras(p) : std::string();
+        if (p.keepsFields()) {
           if (d.extrasTorn > 0) cutExtraFieldsTo(d.extrasPath, d.extrasBytes);
-          parts.push_back({d.extrasPath, d.extrasBytes, extras});
+          parts.push_back({d.extrasPath, d.extrasBytes, extrasHeader, &p.extrasHeld});
         }
         signal = appendAllOrNothing(parts);
       } catch (const AppendFailed& e) {
-        const std::string files = p.extras.empty() ? "ScrDat.dat and Loga.dat" : "ScrDat.dat, Loga.dat and Extras.dat";
+        const std::string files = p.keepsFields() ? "ScrDat.dat, Loga.dat and Extras.dat" : "ScrDat.dat and Loga.dat";
         throw ImportError(std::string(e.what()) + (e.undone ? ": " + files + " are as they were; nothing imported"
                                                             : ": " + files + " may hold part of the import"));
       }
