@@ -4,10 +4,11 @@
 #include "adif/import_command.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
@@ -23,20 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<LogRecord> storedLog() {
-  return {logRecord({.call = "K2ABC",
-                     .freq = "14.205",
-                     .band = "20",
-                     .mode = "SSB",
-                     .date = "06-15-89",
-                     .time = "12:00:00",
-                     .setup = 1}),
-          logRecord({.call = "K2DEL",
-                     .band = "40",
-                     .qslRcvd = "D",
-                     .mode = "CW",
-                     .date = "06-15-89",
-                     .time = "12:01:00",
-                     .setup = 2})};
+  return {logRecord({.call = "K2ABC", .freq = "14.205", .band = "20", .mode = "SSB", .date = "06-15-89",
+                     .time = "12:00:00", .setup = 1}),
+          logRecord({.call = "K2DEL", .band = "40", .qslRcvd = "D", .mode = "CW", .date = "06-15-89",
+                     .time = "12:01:00", .setup = 2})};
 }
 std::vector<OperatingRecord> storedSetUps() {
   return {setup("HIRAM", "TS-430", "100", "DIPOLE", "35"), setup("HIRAM", "IC-271", "25", "BEAM", "12")};
@@ -63,7 +54,9 @@ std::map<std::string, std::string> contents(const fs::path& root) {
 }
 
 LogRecord contact(const DataDir& d, int n) { return recordOf<LogRecord>(readFile(d.logs / "loga.dat"), n); }
-OperatingRecord setUp(const DataDir& d, int n) { return recordOf<OperatingRecord>(readFile(d.logs / "ScrDat.dat"), n); }
+OperatingRecord setUp(const DataDir& d, int n) {
+  return recordOf<OperatingRecord>(readFile(d.logs / "ScrDat.dat"), n);
+}
 
 TEST(ImportAdifCommand, AppendsAfterTheLastContactAndChangesNothingStored) {
   DataDir d(storedLog(), storedSetUps());
@@ -85,27 +78,13 @@ TEST(ImportAdifCommand, AppendsAfterTheLastContactAndChangesNothingStored) {
   EXPECT_EQ(log.substr(0, logBefore.size()), logBefore);
   EXPECT_EQ(setUps.substr(0, setUpsBefore.size()), setUpsBefore);
 
-  EXPECT_EQ(bytesOf(contact(d, 3)), bytesOf(logRecord({.call = "W1AW",
-                                                       .freq = "14.074",
-                                                       .band = "20",
-                                                       .mode = "FT8",
-                                                       .date = "11-5-23",
-                                                       .time = "14:32:00",
-                                                       .setup = 3})));
-  EXPECT_EQ(bytesOf(contact(d, 4)), bytesOf(logRecord({.call = "K1JT",
-                                                       .freq = "14.074",
-                                                       .band = "20",
-                                                       .mode = "FT8",
-                                                       .date = "11-5-23",
-                                                       .time = "14:33:15",
-                                                       .setup = 3})));
-  EXPECT_EQ(bytesOf(contact(d, 5)), bytesOf(logRecord({.call = "VE3XX",
-                                                       .name = "JOHANN SEBASTIAN BACH JUN",
-                                                       .band = "40",
-                                                       .mode = "CW",
-                                                       .date = "11-6-23",
-                                                       .time = "1:00:00",
-                                                       .setup = 4})));
+  EXPECT_EQ(bytesOf(contact(d, 3)), bytesOf(logRecord({.call = "W1AW", .freq = "14.074", .band = "20", .mode = "FT8",
+                                                        .date = "11-5-23", .time = "14:32:00", .setup = 3})));
+  EXPECT_EQ(bytesOf(contact(d, 4)), bytesOf(logRecord({.call = "K1JT", .freq = "14.074", .band = "20", .mode = "FT8",
+                                                        .date = "11-5-23", .time = "14:33:15", .setup = 3})));
+  EXPECT_EQ(bytesOf(contact(d, 5)),
+            bytesOf(logRecord({.call = "VE3XX", .name = "JOHANN SEBASTIAN BACH JUN", .band = "40", .mode = "CW",
+                               .date = "11-6-23", .time = "1:00:00", .setup = 4})));
   OperatingRecord mary = setup("MARY", "IC-7300", "50", "", "");
   setText(mary.Frequency, "14.074");
   setText(mary.Band, "20");
@@ -129,12 +108,11 @@ TEST(ImportAdifCommand, DuplicatesAreSkippedAndCounted) {
   EXPECT_EQ(readFile(d.logs / "ScrDat.dat"), setUps);
 
   DataDir fresh(storedLog(), storedSetUps());
-  const Ran r =
-      importText(fresh,
-                 "<CALL:5>K2ABC <QSO_DATE:8>19890615 <TIME_ON:6>120000 <BAND:3>20m <MODE:3>SSB <EOR>"  // stored
-                 "<CALL:5>K2DEL <QSO_DATE:8>19890615 <TIME_ON:4>1201 <BAND:3>40m <MODE:2>CW <EOR>"     // deleted
-                 "<CALL:5>K2ABC <QSO_DATE:8>19890615 <TIME_ON:6>120000 <BAND:3>40m <MODE:3>SSB <EOR>"
-                 "<CALL:5>k2abc <QSO_DATE:8>19890615 <TIME_ON:4>1200 <FREQ:5>7.150 <MODE:3>SSB <EOR>");
+  const Ran r = importText(fresh,
+                           "<CALL:5>K2ABC <QSO_DATE:8>19890615 <TIME_ON:6>120000 <BAND:3>20m <MODE:3>SSB <EOR>"  // stored
+                           "<CALL:5>K2DEL <QSO_DATE:8>19890615 <TIME_ON:4>1201 <BAND:3>40m <MODE:2>CW <EOR>"  // deleted
+                           "<CALL:5>K2ABC <QSO_DATE:8>19890615 <TIME_ON:6>120000 <BAND:3>40m <MODE:3>SSB <EOR>"
+                           "<CALL:5>k2abc <QSO_DATE:8>19890615 <TIME_ON:4>1200 <FREQ:5>7.150 <MODE:3>SSB <EOR>");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err,
             "qsopad import-adif: 2 contacts imported into C:\\LOGS\\ as log numbers 3 to 4 with 1 new set-up, "
@@ -153,7 +131,8 @@ TEST(ImportAdifCommand, DryRunTellsEverythingAndWritesNothing) {
   const auto before = snapshot(d.base.path());
   std::istringstream in;
   std::ostringstream out, err;
-  ASSERT_EQ(adif::importAdif({"--dry-run", (d.base.path() / "in.adi").string(), "--dir=" + d.base.str()}, in, out, err),
+  ASSERT_EQ(adif::importAdif({"--dry-run", (d.base.path() / "in.adi").string(), "--dir=" + d.base.str()}, in, out,
+                             err),
             0)
       << err.str();
   EXPECT_EQ(snapshot(d.base.path()), before);
@@ -185,67 +164,37 @@ TEST(ImportAdifCommand, RefusedImportsChangeNothing) {
   for (int i = 0; i < 1000; ++i)
     many += "<CALL:5>K" + std::to_string(1000 + i) + " <QSO_DATE:8>20231105 <TIME_ON:4>1432 <MODE:2>CW <EOR>\n";
   const Case cases[] = {
-      {"a broken tag after a thousand records",
-       many + "<CALL:4>K1AB <TIME_ON:4 1432 <EOR>\n",
-       {},
-       {},
-       1,
+      {"a broken tag after a thousand records", many + "<CALL:4>K1AB <TIME_ON:4 1432 <EOR>\n", {}, {}, 1,
        "in.adi, line 1001, column 14: a tag not closed by '>' at \"<TIME_ON:4 1432 <EOR>\": not an ADI file"},
-      {"a length past the end",
-       good + "<CALL:4>K1AB <QSO_DATE:8>20231105 <NAME:30>JOHN <EOR>\n",
-       {},
-       {},
-       1,
+      {"a length past the end", good + "<CALL:4>K1AB <QSO_DATE:8>20231105 <NAME:30>JOHN <EOR>\n", {}, {}, 1,
        "in.adi, line 2, column 35: the value of NAME (30 bytes) runs past the end of the file: not an ADI file that "
        "can be read; nothing imported\n"},
-      {"a broken tag",
-       good + "<CALL:4>K1AB <QSO_DATE:8>20231105 <TIME_ON:4 1432 <EOR>\n",
-       {},
-       {},
-       1,
+      {"a broken tag", good + "<CALL:4>K1AB <QSO_DATE:8>20231105 <TIME_ON:4 1432 <EOR>\n", {}, {}, 1,
        "in.adi, line 2, column 35: a tag not closed by '>' at \"<TIME_ON:4 1432 <EOR>\": not an ADI file"},
-      {"no <EOR> at the end",
-       good + "<CALL:4>K1AB <QSO_DATE:8>20231105\n",
-       {},
-       {},
-       1,
+      {"no <EOR> at the end", good + "<CALL:4>K1AB <QSO_DATE:8>20231105\n", {}, {}, 1,
        "in.adi, line 2, column 1: a record not closed by <EOR>"},
-      {"not ADIF at all",
-       "CALL,DATE,TIME\nW1AW,20231105,1432\n",
-       {},
-       {},
-       1,
+      {"not ADIF at all", "CALL,DATE,TIME\nW1AW,20231105,1432\n", {}, {}, 1,
        "in.adi, line 1, column 1: text before the first field, but no <EOH> ends it as a header"},
-      {"no DEFALT.DRV", good, [](DataDir& d) { fs::remove(d.base.path() / "DEFALT.DRV"); }, {}, 1, "no DEFALT.DRV in "},
-      {"no data directory",
-       good,
-       [](DataDir& d) { writeFile(d.base.path() / "DEFALT.DRV", driveRecord("D:\\LOGS\\")); },
-       {},
-       1,
-       "the data directory D:\\LOGS\\ ("},
+      {"no DEFALT.DRV", good, [](DataDir& d) { fs::remove(d.base.path() / "DEFALT.DRV"); }, {}, 1,
+       "no DEFALT.DRV in "},
+      {"no data directory", good, [](DataDir& d) { writeFile(d.base.path() / "DEFALT.DRV", driveRecord("D:\\LOGS\\")); },
+       {}, 1, "the data directory D:\\LOGS\\ ("},
       {"Loga.dat not of whole records",
-       good,
-       [](DataDir& d) { writeFile(d.logs / "loga.dat", readFile(d.logs / "loga.dat") + "X"); },
-       {},
-       1,
+       good, [](DataDir& d) { writeFile(d.logs / "loga.dat", readFile(d.logs / "loga.dat") + "X"); }, {}, 1,
        "is 533 bytes, not a whole number of 266-byte records: not added to"},
-      {"Loga.dat that is no file",
-       good,
+      {"Loga.dat that is no file", good,
        [](DataDir& d) {
          fs::remove(d.logs / "loga.dat");
          fs::create_directory(d.logs / "Loga.dat");
        },
-       {},
-       1,
-       "Loga.dat is not a file"},
-      {"no FILE", good, [](DataDir& d) { fs::remove(d.base.path() / "in.adi"); }, {}, 1, "cannot read "},
+       {}, 1, "Loga.dat is not a file"},
+      {"no FILE", good, [](DataDir& d) { fs::remove(d.base.path() / "in.adi"); }, {}, 1,
+       "cannot read " },
       // An old disk's file of another program, of the name QSOPAD keeps
       // fields in: a field to keep beside the log never empties it.
       {"another program's EXTRAS.DAT",
        "<CALL:4>W1AW <QSO_DATE:8>20231105 <TIME_ON:4>1432 <MODE:2>CW <GRIDSQUARE:4>FN31 <EOR>\n",
-       [](DataDir& d) { writeFile(d.logs / "EXTRAS.DAT", "EXTRA DATA OF ANOTHER PROGRAM\r\n"); },
-       {},
-       1,
+       [](DataDir& d) { writeFile(d.logs / "EXTRAS.DAT", "EXTRA DATA OF ANOTHER PROGRAM\r\n"); }, {}, 1,
        "EXTRAS.DAT is another program's file, not the fields QSOPAD keeps: it is left as it is"},
       {"an unknown argument", good, {}, {"--append"}, 2, "unknown argument '--append'"},
       {"two files", good, {}, {"other.adi"}, 2, "one FILE only"},
@@ -371,8 +320,7 @@ TEST(ImportAdifCommand, AFullDiskCutsBothFilesBack) {
     EXPECT_EQ(contents(d.logs), before) << empty;
 
     // With room, the same import goes through.
-    EXPECT_EQ(runLimited({"import-adif", file.string(), "--dir", d.base.str()}, RLIM_INFINITY, err), 0)
-        << readFile(err);
+    EXPECT_EQ(runLimited({"import-adif", file.string(), "--dir", d.base.str()}, RLIM_INFINITY, err), 0) << readFile(err);
   }
 }
 
@@ -381,8 +329,8 @@ TEST(ImportAdifCommand, AFullDiskCutsBothFilesBack) {
 TEST(ImportAdifCommand, AFullDiskWhileKeepingFieldsCutsAllThreeBack) {
   std::string many;
   for (int i = 0; i < 40; ++i)
-    many += "<CALL:5>W" + std::to_string(10 + i) +
-            "AW <QSO_DATE:8>20231105 <TIME_ON:4>1432 <MODE:3>FT8 <APP_X_BIG:500>" + std::string(500, 'x') + " <EOR>\n";
+    many += "<CALL:5>W" + std::to_string(10 + i) + "AW <QSO_DATE:8>20231105 <TIME_ON:4>1432 <MODE:3>FT8 <APP_X_BIG:500>" +
+            std::string(500, 'x') + " <EOR>\n";
   DataDir d(storedLog(), storedSetUps());
   const fs::path file = d.base.path() / "in.adi", err = d.base.path() / "err";
   writeFile(file, many);
