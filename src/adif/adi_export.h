@@ -65,12 +65,9 @@ class AdiWriter {
   // contact that is written.
   template <class SetUpOf>
   void entry(int logNumber, const LogRecord& record, SetUpOf&& setUpOf) {
-    if (record.deleted())
-      ++summary_.deletedSkipped;
-    else if (isEmpty(record))
-      ++summary_.emptySkipped;
-    else
-      write(logNumber, record, setUpOf(record));
+    if (record.deleted()) ++summary_.deletedSkipped;
+    else if (isEmpty(record)) ++summary_.emptySkipped;
+    else write(logNumber, record, setUpOf(record));
   }
   // Fields added to every contact written, after its own (the country of
   // its call, ...); none unless given.

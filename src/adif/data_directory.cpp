@@ -34,8 +34,7 @@ DataDirectory findDataDirectory(const HostPaths& paths) {
     d.drive = drv.file().status();
   }
   if (!dataPath)
-    throw CommandError("DEFALT.DRV in " + where(paths) +
-                       " does not name the data directory: run qsopad there to set it");
+    throw CommandError("DEFALT.DRV in " + where(paths) + " does not name the data directory: run qsopad there to set it");
   d.dataPath = *dataPath;
   d.dir = paths.hostDirOf(d.dataPath);
   struct stat st {};

@@ -19,8 +19,8 @@ class CommandError : public std::runtime_error {
 };
 
 struct DataDirectory {
-  std::string dataPath;   // as DEFALT.DRV holds it
-  std::string dir;        // its host directory
+  std::string dataPath;  // as DEFALT.DRV holds it
+  std::string dir;       // its host directory
   std::string drivePath;  // DEFALT.DRV on the host
   struct stat drive {};   // and which file that is
 };

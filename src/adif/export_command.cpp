@@ -54,20 +54,13 @@ std::string parse(const std::vector<std::string>& args, Options& o, bool& help) 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string problem;
-    if (a == "-h" || a == "--help")
-      help = true;
-    else if (a == "--lotw-pending")
-      o.lotwPending = true;
-    else if (a == "-o")
-      problem = optionValue(args, i, "-o", o.output);
-    else if (isOption(a, "--output"))
-      problem = optionValue(args, i, "--output", o.output);
-    else if (isOption(a, "--dir"))
-      problem = optionValue(args, i, "--dir", o.dir);
-    else if (a == "--country")
-      o.country = true;
-    else
-      problem = "unknown argument '" + a + "'";
+    if (a == "-h" || a == "--help") help = true;
+    else if (a == "--lotw-pending") o.lotwPending = true;
+    else if (a == "-o") problem = optionValue(args, i, "-o", o.output);
+    else if (isOption(a, "--output")) problem = optionValue(args, i, "--output", o.output);
+    else if (isOption(a, "--dir")) problem = optionValue(args, i, "--dir", o.dir);
+    else if (a == "--country") o.country = true;
+    else problem = "unknown argument '" + a + "'";
     if (!problem.empty()) return problem;
   }
   if (o.output == "-") o.output.clear();
@@ -130,7 +123,8 @@ constexpr size_t kWriteAt = 256 * 1024;
 
 }  // namespace
 
-int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Settings& settings) {
+int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const Settings& settings) {
   Options o;
   bool help = false;
   if (const std::string problem = parse(args, o, help); !problem.empty()) {
@@ -152,10 +146,8 @@ int exportAdif(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::optional<Output> sink;
     // Standard output sent with >> onto the log would take the text for records.
     if (o.output.empty() && &out == &std::cout) refuseDataFile(STDOUT_FILENO, "standard output", files);
-    if (o.output.empty())
-      sink.emplace(out);
-    else
-      sink.emplace(o.output, files);
+    if (o.output.empty()) sink.emplace(out);
+    else sink.emplace(o.output, files);
 
     // What the contacts carry beyond their records, when the log has any.
     ExtraFields extras;
