@@ -343,7 +343,8 @@ void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
 // the key that tells a duplicate.
 struct MappedRecord {
   int number = 0, line = 0;
-  std::optional<ImportedContact> contact;
+  bool isContact = false;
+  ImportedContact contact;  // where it is one
   std::vector<std::string> notes;
   std::string key;
 };
@@ -463,8 +464,8 @@ class RecordsAhead {
         m.number = record.number;
         m.line = record.line;
         m.notes.clear();
-        m.contact = importRecord(record, station_, m.notes);
-        if (m.contact) duplicateKey(*m.contact, m.key);
+        m.isContact = importRecord(record, station_, m.notes, m.contact);
+        if (m.isContact) duplicateKey(m.contact, m.key);
       }
     } catch (...) {
       b.mapFailure = std::current_exception();
@@ -575,24 +576,24 @@ class RecordsAhead {
 void plan(AdiReader& file, const DataFiles& d, SeenContacts& seen, Plan& p) {
   RecordsAhead reader(file, d.station);
   while (MappedRecord* m = reader.next()) {
-    std::optional<ImportedContact>& c = m->contact;
-    if (c && !seen.add(m->key, kOfTheFile | static_cast<uint32_t>(p.contactCount()))) {
+    if (m->isContact && !seen.add(m->key, kOfTheFile | static_cast<uint32_t>(p.contactCount()))) {
       ++p.duplicates;
       continue;
     }
-    if (!c) ++p.invalid;
+    if (!m->isContact) ++p.invalid;
     if (!m->notes.empty()) {
       const std::string at = "record " + std::to_string(m->number) + " (line " + std::to_string(m->line) + "): ";
       for (const std::string& n : m->notes) p.notes.push_back(at + n);
     }
-    if (!c) continue;
-    if (p.setUps.empty() || std::memcmp(&p.lastSetUp, &c->setup, sizeof(OperatingRecord)) != 0) {
-      p.setUps.append(&c->setup, sizeof c->setup);
-      p.lastSetUp = c->setup;
+    if (!m->isContact) continue;
+    ImportedContact& c = m->contact;
+    if (p.setUps.empty() || std::memcmp(&p.lastSetUp, &c.setup, sizeof(OperatingRecord)) != 0) {
+      p.setUps.append(&c.setup, sizeof c.setup);
+      p.lastSetUp = c.setup;
     }
-    c->contact.OperatingRecordNumber.set(std::min(d.setUps + std::min(p.setUpCount(), kMaxRecords), kMaxRecords));
-    p.contacts.append(&c->contact, sizeof c->contact);
-    keepExtras(d, *c, p);
+    c.contact.OperatingRecordNumber.set(std::min(d.setUps + std::min(p.setUpCount(), kMaxRecords), kMaxRecords));
+    p.contacts.append(&c.contact, sizeof c.contact);
+    keepExtras(d, c, p);
     const bool contactsPast = d.contacts + static_cast<long long>(p.contactCount()) > kMaxRecords;
     const bool setUpsPast = d.setUps + static_cast<long long>(p.setUpCount()) > kMaxRecords;
     if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, reader.next() == nullptr);

@@ -95,26 +95,11 @@ uint64_t upperWord(uint64_t w) {
   return w ^ (((fromA & ~pastZ) & kHighBits) >> 2);
 }
 
-// `out` has room for the value and a word more; the text's length.
-size_t logText(std::string_view value, bool multiline, int& unknown, char* out) {
-  const std::string_view v = trimBlanks(value);
-  char* const begin = out;
-  char* o = begin;
-  size_t i = 0;
-  // Printable ASCII, the most of any value, a word at a time; the word
-  // past the end of the value is padded with blanks.
-  for (; i < v.size(); i += sizeof(uint64_t)) {
-    const size_t n = std::min(v.size() - i, sizeof(uint64_t));
-    uint64_t w = kSpaces;
-    if constexpr (std::endian::native == std::endian::little)
-      w = wordOf(v.data() + i, n) | (n < sizeof w ? kSpaces << (n * 8) : 0);
-    else
-      std::memcpy(&w, v.data() + i, n);
-    if (!printableWord(w)) break;
-    w = upperWord(w);
-    std::memcpy(o, &w, sizeof w);
-    o += n;
-  }
+// The rest of a value from byte i on, a byte at a time, into `o` after
+// the text so far from `begin`: line ends, tabs and the code page's
+// letters are here.
+[[gnu::noinline]] size_t logTextFrom(std::string_view v, size_t i, bool multiline, int& unknown, char* const begin,
+                                     char* o) {
   for (; i < v.size(); ++i) {
     const auto byte = static_cast<unsigned char>(v[i]);
     if (byte - 0x20u < 0x5Fu) {  // printable ASCII, the most of any value
@@ -141,6 +126,27 @@ size_t logText(std::string_view value, bool multiline, int& unknown, char* out) 
     }
   }
   return static_cast<size_t>(o - begin);
+}
+
+// `out` has room for the value and a word more; the text's length.
+inline size_t logText(std::string_view value, bool multiline, int& unknown, char* out) {
+  const std::string_view v = trimBlanks(value);
+  char* o = out;
+  // Printable ASCII, the most of any value, a word at a time; the word
+  // past the end of the value is padded with blanks.
+  for (size_t i = 0; i < v.size(); i += sizeof(uint64_t)) {
+    const size_t n = std::min(v.size() - i, sizeof(uint64_t));
+    uint64_t w = kSpaces;
+    if constexpr (std::endian::native == std::endian::little)
+      w = wordOf(v.data() + i, n) | (n < sizeof w ? kSpaces << (n * 8) : 0);
+    else
+      std::memcpy(&w, v.data() + i, n);
+    if (!printableWord(w)) return logTextFrom(v, i, multiline, unknown, out, o);
+    w = upperWord(w);
+    std::memcpy(o, &w, sizeof w);
+    o += n;
+  }
+  return static_cast<size_t>(o - out);
 }
 
 void logText(std::string_view value, bool multiline, int& unknown, std::string& out) {
@@ -200,14 +206,17 @@ const StraightRows& straightRows() {
 struct MapperScratch {
   std::vector<char> texts;  // room for every value of a record, and a word more for each
   std::vector<const AdiField*> foreign, kept;
+  std::vector<std::string_view> passedOver;
 };
 
 class RecordMapper {
  public:
   RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes,
                MapperScratch& scratch)
-      : profile_(profile), notes_(notes), foreign_(scratch.foreign), kept_(scratch.kept) {
+      : profile_(profile), notes_(notes), foreign_(scratch.foreign), kept_(scratch.kept),
+        passedOver_(scratch.passedOver) {
     foreign_.clear();
+    passedOver_.clear();
     size_t room = 0;
     for (const AdiField& f : record.fields) {
       room += f.value.size() + sizeof(uint64_t);
@@ -230,12 +239,15 @@ class RecordMapper {
     room_ = scratch.texts.data();
   }
 
-  std::optional<ImportedContact> run() {
-    ImportedContact out;
+  // False for a record that is no contact; `out`'s room is used again.
+  bool run(ImportedContact& out) {
     const StraightRows& straight = straightRows();
     out.contact = straight.contact;
     out.setup = straight.setup;
-    if (!dateAndTime(out.contact)) return std::nullopt;
+    out.extras.clear();
+    out.passedOver.clear();
+    out.whenGiven = false;
+    if (!dateAndTime(out.contact)) return false;
     for (size_t i = 0; i < straight.count; ++i) plain(*straight.rows[i], out);
     band(out.contact);
     mode(out.contact);
@@ -250,7 +262,7 @@ class RecordMapper {
       if (timeGiven_.size() == 4) std::memcpy(out.when.data() + 12, "00", 2);
       out.whenGiven = true;
     }
-    return out;
+    return true;
   }
 
  private:
@@ -305,7 +317,7 @@ class RecordMapper {
       if (given_[f] && (lost_[f] || !made_[f]) && !theProfiles(f)) kept.push_back(given_[f]);
     std::sort(kept.begin(), kept.end());
     for (const AdiField* f : kept) out.extras.push_back({f->name, f->value});
-    out.passedOver = std::move(passedOver_);
+    out.passedOver.assign(passedOver_.begin(), passedOver_.end());
   }
 
   // The station's call as the profile has it, which the export writes
@@ -566,17 +578,24 @@ class RecordMapper {
   std::array<const AdiField*, kFields> given_{};
   std::vector<const AdiField*>& foreign_;  // fields of names the table does not hold
   std::vector<const AdiField*>& kept_;
-  std::vector<std::string_view> passedOver_;
+  std::vector<std::string_view>& passedOver_;
   std::string_view dateGiven_, timeGiven_;  // as read, where they were ADIF's own
   bool own_ = false;
 };
 
 }  // namespace
 
+bool importRecord(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes,
+                  ImportedContact& out) {
+  thread_local MapperScratch scratch;
+  return RecordMapper(record, profile, notes, scratch).run(out);
+}
+
 std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
                                             std::vector<std::string>& notes) {
-  thread_local MapperScratch scratch;
-  return RecordMapper(record, profile, notes, scratch).run();
+  ImportedContact out;
+  if (!importRecord(record, profile, notes, out)) return std::nullopt;
+  return out;
 }
 
 std::optional<std::string_view> storedText(Field field, std::string_view value) {

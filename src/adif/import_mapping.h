@@ -38,6 +38,9 @@ struct ImportedContact {
 // gives the operator of a record without MY_NAME.
 std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
                                             std::vector<std::string>& notes);
+// The same into `out`, whose room is used again: false for no contact.
+bool importRecord(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes,
+                  ImportedContact& out);
 
 // The text the import stores from an ADIF value in the field of a row that
 // goes straight into its field (and COMMENT, MY_NAME, and ADDRESS of one
