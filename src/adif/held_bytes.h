@@ -29,6 +29,12 @@ class HeldBytes {
   // The `n` bytes from `at` into `out`. Throws FileError.
   void get(size_t at, void* out, size_t n) const;
 
+  // Where the bytes are: the first `inFile()` of them in the file of no
+  // name (-1 without one), the rest in memory.
+  int file() const { return fd_; }
+  size_t inFile() const { return inFile_; }
+  std::string_view inMemory() const { return memory_; }
+
   // Every byte in turn, in pieces: `put` takes each. False when the held
   // file could not be read; `why` says why.
   template <class Put>

@@ -106,13 +106,32 @@ void writeAt(const Open& o, std::string_view bytes, off_t at) {
   }
 }
 
+// The part of what is held that is in its file, copied by the kernel from
+// file to file; false, with nothing written, where the two files cannot be
+// copied so (another file system, an old kernel).
+bool copyHeldFile(const Open& o, off_t at) {
+  const HeldBytes& held = *o.part->held;
+  off_t from = 0;
+  while (static_cast<size_t>(from) < held.inFile()) {
+    const ssize_t n = ::copy_file_range(held.file(), &from, o.fd, &at, held.inFile() - static_cast<size_t>(from), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && from == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+      return false;
+    if (n <= 0) throw FileError(why("cannot write", o.part->path, n < 0 ? errno : ENOSPC));
+  }
+  return true;
+}
+
 void writeAll(const Open& o) {
   off_t at = static_cast<off_t>(o.part->lengthBefore);
   writeAt(o, o.part->bytes, at);
   at += static_cast<off_t>(o.part->bytes.size());
   if (!o.part->held) return;
+  const HeldBytes& held = *o.part->held;
+  if (held.inFile() > 0 && copyHeldFile(o, at))
+    return writeAt(o, held.inMemory(), at + static_cast<off_t>(held.inFile()));
   std::string problem;
-  const bool read = o.part->held->each(
+  const bool read = held.each(
       [&](std::string_view piece) {
         writeAt(o, piece, at);
         at += static_cast<off_t>(piece.size());
