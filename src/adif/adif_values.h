@@ -15,6 +15,11 @@ std::optional<std::string> adifDate(std::string_view text);
 // HHMMSS from H:MM:SS, HHMM from H:MM; also the digits alone (HHMM, HHMMSS).
 std::optional<std::string> adifTime(std::string_view text);
 
+// The same into `out`, for a caller that makes many: false where there is
+// no date; the time's length (4 or 6), 0 where there is none.
+bool adifDateInto(std::string_view text, char (&out)[8]);
+size_t adifTimeInto(std::string_view text, char (&out)[6]);
+
 // A decimal number in ADIF's form: digits with at most one decimal point,
 // "-" for a negative one; a leading "+" is dropped, "0" added before a bare
 // point and a trailing point dropped. 14.205 stays 14.205, .5 is 0.5.

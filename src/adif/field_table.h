@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "frame/records.h"
 
 namespace qsopad::adif {
@@ -150,8 +151,7 @@ std::optional<NamedField> fieldNamed(std::string_view name);
 class RememberedNames {
  public:
   [[gnu::always_inline]] std::optional<NamedField> get(std::string_view name) {
-    uint64_t first = 0, last = 0;
-    std::memcpy(&first, name.data(), std::min<size_t>(8, name.size()));
+    uint64_t first = wordOf(name.data(), std::min<size_t>(8, name.size())), last = 0;
     if (name.size() >= 8) std::memcpy(&last, name.data() + name.size() - 8, 8);
     const uint64_t h = (first ^ (last * 0xC2B2AE3D27D4EB4Fu) ^ name.size()) * 0x9E3779B97F4A7C15u;
     Slot& s = slots_[h >> 55];  // the top bits, which every bit of the name moves

@@ -95,16 +95,49 @@ void openFor(Open& o) {
   o.created = created;
 }
 
-void writeAll(const Open& o) {
-  const std::string_view bytes = o.part->bytes;
+// `bytes` written at `at` of the file.
+void writeAt(const Open& o, std::string_view bytes, off_t at) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(o.fd, bytes.data() + done, bytes.size() - done,
-                                 static_cast<off_t>(o.part->lengthBefore) + static_cast<off_t>(done));
+    const ssize_t put = ::pwrite(o.fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) throw FileError(why("cannot write", o.part->path, put < 0 ? errno : ENOSPC));
     done += static_cast<size_t>(put);
   }
+}
+
+// The part of what is held that is in its file, copied by the kernel from
+// file to file; false, with nothing written, where the two files cannot be
+// copied so (another file system, an old kernel).
+bool copyHeldFile(const Open& o, off_t at) {
+  const HeldBytes& held = *o.part->held;
+  off_t from = 0;
+  while (static_cast<size_t>(from) < held.inFile()) {
+    const ssize_t n = ::copy_file_range(held.file(), &from, o.fd, &at, held.inFile() - static_cast<size_t>(from), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && from == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+      return false;
+    if (n <= 0) throw FileError(why("cannot write", o.part->path, n < 0 ? errno : ENOSPC));
+  }
+  return true;
+}
+
+void writeAll(const Open& o) {
+  off_t at = static_cast<off_t>(o.part->lengthBefore);
+  writeAt(o, o.part->bytes, at);
+  at += static_cast<off_t>(o.part->bytes.size());
+  if (!o.part->held) return;
+  const HeldBytes& held = *o.part->held;
+  if (held.inFile() > 0 && copyHeldFile(o, at))
+    return writeAt(o, held.inMemory(), at + static_cast<off_t>(held.inFile()));
+  std::string problem;
+  const bool read = held.each(
+      [&](std::string_view piece) {
+        writeAt(o, piece, at);
+        at += static_cast<off_t>(piece.size());
+      },
+      problem);
+  if (!read) throw FileError("cannot read the records held for " + o.part->path + ": " + problem);
 }
 
 // Every file back to its length before; what this import created goes.
@@ -114,7 +147,7 @@ void writeAll(const Open& o) {
 // alone does it.
 void startWriteBack(const Open& o) {
 #ifdef SYNC_FILE_RANGE_WRITE
-  ::sync_file_range(o.fd, static_cast<off_t>(o.part->lengthBefore), static_cast<off_t>(o.part->bytes.size()),
+  ::sync_file_range(o.fd, static_cast<off_t>(o.part->lengthBefore), static_cast<off_t>(o.part->size()),
                     SYNC_FILE_RANGE_WRITE);
 #else
   (void)o;
@@ -151,7 +184,7 @@ std::pair<std::string, std::string> split(const std::string& path) {
 int appendAllOrNothing(const std::vector<FileAppend>& parts) {
   std::vector<Open> files;
   for (const FileAppend& p : parts)
-    if (!p.bytes.empty()) files.push_back({&p});
+    if (p.size() > 0) files.push_back({&p});
   if (files.empty()) return 0;
   const std::string dir = split(files.front().part->path).first;
   std::vector<FileLength> lengths;

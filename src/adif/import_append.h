@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adif/held_bytes.h"
 #include "frame/record_file.h"
 
 namespace qsopad::adif {
@@ -22,9 +23,11 @@ class AppendFailed : public FileError {
 };
 
 struct FileAppend {
-  std::string path;        // host path; created when missing
-  long long lengthBefore;  // its length when it was read (0 for a missing file)
-  std::string_view bytes;  // whole records
+  std::string path;                 // host path; created when missing
+  long long lengthBefore;           // its length when it was read (0 for a missing file)
+  std::string_view bytes;           // whole records
+  const HeldBytes* held = nullptr;  // and after them these, where given
+  size_t size() const { return bytes.size() + (held ? held->size() : 0); }
 };
 
 // Appends each part in turn, every file locked against readers of its

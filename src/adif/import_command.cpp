@@ -24,6 +24,7 @@
 #include "adif/confirmations.h"
 #include "adif/data_directory.h"
 #include "adif/field_tally.h"
+#include "adif/held_bytes.h"
 #include "adif/import_append.h"
 #include "adif/import_mapping.h"
 #include "adif/import_reader.h"
@@ -291,59 +292,76 @@ void readStored(const HostPaths& paths, DataFiles& d, const std::vector<FileLeng
   readExtras(d, undoneTo);
 }
 
+// What the import will append: the contacts and set-ups as their files
+// hold them, and the items of Extras.dat's frame, held beside the files.
 struct Plan {
-  std::vector<LogRecord> contacts;
-  std::vector<OperatingRecord> setUps;
+  explicit Plan(const std::string& dir) : contacts(dir), setUps(dir), extrasHeld(dir) {}
+  HeldBytes contacts, setUps;
+  int contactCount() const { return static_cast<int>(contacts.size() / sizeof(LogRecord)); }
+  int setUpCount() const { return static_cast<int>(setUps.size() / sizeof(OperatingRecord)); }
+  OperatingRecord lastSetUp{};
   int duplicates = 0, invalid = 0;
   std::vector<std::string> notes;
-  ExtraFrame extras;  // the fields kept beside the log, for Extras.dat
+  // The fields kept beside the log: the items of the newest contacts, and
+  // those of the ones before, held.
+  ExtraFrame extras;
+  HeldBytes extrasHeld;
+  bool keepsFields() const { return !extras.empty() || !extrasHeld.empty(); }
   FieldTally kept, passedOver;
 };
 
 [[noreturn]] void pastTheLimit(const DataFiles& d, const Plan& p, bool contacts, bool fileEnds) {
   const std::string more = fileEnds ? " " : " at least ";
   if (contacts) {
-    const long long total = d.contacts + static_cast<long long>(p.contacts.size());
+    const long long total = d.contacts + static_cast<long long>(p.contactCount());
     throw ImportError("Loga.dat holds " + std::to_string(d.contacts) + " contacts and the file has" + more +
-                      std::to_string(p.contacts.size()) + " more to import: " + std::to_string(total) +
+                      std::to_string(p.contactCount()) + " more to import: " + std::to_string(total) +
                       " would pass the " + std::to_string(kMaxRecords) +
                       " that the log numbers hold; nothing imported");
   }
-  const long long total = d.setUps + static_cast<long long>(p.setUps.size());
+  const long long total = d.setUps + static_cast<long long>(p.setUpCount());
   throw ImportError("ScrDat.dat holds " + std::to_string(d.setUps) + " set-ups and the import needs" + more +
-                    std::to_string(p.setUps.size()) + " more: " + std::to_string(total) + " would pass the " +
+                    std::to_string(p.setUpCount()) + " more: " + std::to_string(total) + " would pass the " +
                     std::to_string(kMaxRecords) + " that the set-up numbers hold; nothing imported");
 }
 
-// Every record of the file, in file order: the contacts to append and the
-// set-ups they name, numbered after those stored; a run of contacts with
-// the same set-up shares one. The file is read as a stream and refused the
-// moment either file would pass the limit, so what is held never passes
-// what the two files can take.
+// What the frame of kept fields grows to before its items are held.
+constexpr size_t kHeldPiece = 256 * 1024;
+
+// The fields of a contact kept beside the log, and the names counted for
+// the summary.
 void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
   for (const ExtraField& field : c.extras) p.kept.add(field.name);
   for (std::string_view name : c.passedOver) p.passedOver.add(name);
   if (c.extras.empty()) return;
-  const bool first = p.extras.empty();
-  p.extras.setFields(d.contacts + static_cast<int>(p.contacts.size()), c.contact, c.extras);
-  // Room for as many contacts as may still come with twice the first's
-  // fields, up to 32 MB: untouched, the room costs no memory.
-  if (first) {
-    const size_t most = static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1;
-    p.extras.reserve(std::min<size_t>(p.extras.size() * 2 * most, size_t{32} << 20));
-  }
+  p.extras.setFields(d.contacts + p.contactCount(), c.contact, c.extras);
+  if (p.extras.size() >= kHeldPiece) p.extrasHeld.append(p.extras.takeItems());
 }
 
-// The records of the file read ahead by a thread of their own while this
-// one maps those read before: reading is a third of an import's work. The
-// records come in batches that hold copies of their texts, in the file's
-// order, and what the reader throws comes where it was thrown, after the
-// records before it. Where no thread can be started, the file is read here.
+// One record of the file as the plan takes it: the contact it maps to
+// (none for a record that cannot be one), the notes of its mapping and
+// the key that tells a duplicate.
+struct MappedRecord {
+  int number = 0, line = 0;
+  bool isContact = false;
+  ImportedContact contact;  // where it is one
+  std::vector<std::string> notes;
+  std::string key;
+};
+
+// The records of the file read and mapped ahead, by a thread of its own
+// beside this one, in batches that hold copies of their texts. A batch is
+// read by that thread, then mapped by whichever of the two comes to it
+// first: this one maps the oldest it waits for, the other the newest when
+// it is ahead, so that the two share the work however it divides between
+// reading and mapping. The records come in the file's order, and what the
+// reader throws comes where it was thrown, after the records before it.
+// Where no thread can be started, the file is read and mapped here.
 class RecordsAhead {
  public:
-  explicit RecordsAhead(AdiReader& reader) : reader_(reader) {
+  RecordsAhead(AdiReader& reader, const StationRecord& station) : reader_(reader), station_(station) {
     try {
-      thread_ = std::thread([this] { readAhead(); });
+      thread_ = std::thread([this] { work(); });
     } catch (const std::system_error&) {
       here_ = true;
     }
@@ -360,36 +378,26 @@ class RecordsAhead {
   RecordsAhead(const RecordsAhead&) = delete;
   RecordsAhead& operator=(const RecordsAhead&) = delete;
 
-  // As AdiReader::next: the record holds until the next call.
-  bool next(AdiRecord& record) {
-    if (here_) return reader_.next(record);
+  // The next record, mapped; null after the last. It holds until the next
+  // call. Throws what reading or mapping threw.
+  MappedRecord* next() {
     for (;;) {
-      if (batch_ && at_ < batch_->records.size()) {
-        batch_->give(at_++, record);
-        return true;
-      }
+      if (batch_ && at_ < batch_->records.size()) return &batch_->mapped[at_++];
       if (batch_) {
         if (batch_->last) {
           if (std::exception_ptr failure = std::exchange(batch_->failure, nullptr)) std::rethrow_exception(failure);
-          return false;
+          return nullptr;
         }
-        {
-          const std::lock_guard<std::mutex> lock(mutex_);
-          --filled_;
-        }
-        changed_.notify_all();
-        taken_ = (taken_ + 1) % kBatches;
+        release();
       }
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return filled_ > 0; });
-      batch_ = &batches_[taken_];
-      at_ = 0;
+      take();
     }
   }
 
  private:
   // Small, so that what is read ahead adds little to the import's memory.
-  static constexpr size_t kBatches = 3, kBatchRecords = 128;
+  static constexpr size_t kBatches = 4, kBatchRecords = 64;
+  enum class State { Free, Read, Mapping, Mapped };
   struct Batch {
     struct Span {  // a batch's text is far below 4 GB: its records are below a megabyte each
       uint32_t nameAt, nameLength, valueAt, valueLength;
@@ -398,20 +406,23 @@ class RecordsAhead {
       int number, line;
       size_t first, count;  // its fields in `spans`
     };
-    std::string text;  // the names and values, one after the other
+    std::string text;  // the records' texts, one after the other
     std::vector<Span> spans;
     std::vector<Record> records;
-    bool last = false;  // nothing comes after it
-    std::exception_ptr failure;
+    std::vector<MappedRecord> mapped;  // as many as `records`, their room used again
+    bool last = false;                 // nothing comes after it
+    std::exception_ptr failure;        // what reading threw after its records
+    std::exception_ptr mapFailure;     // what mapping threw
+    State state = State::Free;
 
     void add(const AdiRecord& r) {
       records.push_back({r.number, r.line, spans.size(), r.fields.size()});
-      for (const AdiField& f : r.fields) {
-        spans.push_back({static_cast<uint32_t>(text.size()), static_cast<uint32_t>(f.name.size()),
-                         static_cast<uint32_t>(text.size() + f.name.size()), static_cast<uint32_t>(f.value.size())});
-        text.append(f.name);
-        text.append(f.value);
-      }
+      const size_t base = text.size();
+      text.append(r.text);
+      auto at = [&](std::string_view part) { return static_cast<uint32_t>(base + (part.data() - r.text.data())); };
+      for (const AdiField& f : r.fields)
+        spans.push_back(
+            {at(f.name), static_cast<uint32_t>(f.name.size()), at(f.value), static_cast<uint32_t>(f.value.size())});
     }
     void give(size_t n, AdiRecord& r) const {
       const Record& from = records[n];
@@ -425,86 +436,179 @@ class RecordsAhead {
     }
   };
 
-  void readAhead() {
-    AdiRecord record;
-    for (size_t filling = 0;; filling = (filling + 1) % kBatches) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || filled_ < kBatches; });
-        if (stop_) return;
+  // Reads records into `b` until it is full or the file ends.
+  void read(Batch& b) {
+    b.text.clear();
+    b.spans.clear();
+    b.records.clear();
+    try {
+      while (b.records.size() < kBatchRecords && !b.last) {
+        if (reader_.next(record_))
+          b.add(record_);
+        else
+          b.last = true;
       }
-      Batch& b = batches_[filling];
-      b.text.clear();
-      b.spans.clear();
-      b.records.clear();
-      try {
-        while (b.records.size() < kBatchRecords && !b.last) {
-          if (reader_.next(record))
-            b.add(record);
-          else
-            b.last = true;
-        }
-      } catch (...) {
-        b.failure = std::current_exception();
-        b.last = true;
-      }
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ++filled_;
-      }
-      changed_.notify_all();
-      if (b.last) return;
+    } catch (...) {
+      b.failure = std::current_exception();
+      b.last = true;
     }
   }
 
+  // Maps the records of `b`, with `record` for room.
+  void map(Batch& b, AdiRecord& record) const {
+    try {
+      b.mapped.resize(b.records.size());
+      for (size_t i = 0; i < b.records.size(); ++i) {
+        b.give(i, record);
+        MappedRecord& m = b.mapped[i];
+        m.number = record.number;
+        m.line = record.line;
+        m.notes.clear();
+        m.isContact = importRecord(record, station_, m.notes, m.contact);
+        if (m.isContact) duplicateKey(m.contact, m.key);
+      }
+    } catch (...) {
+      b.mapFailure = std::current_exception();
+    }
+  }
+
+  // The oldest batch, read and mapped, becomes the one handed out.
+  void take() {
+    Batch& b = batches_[taken_];
+    if (here_) {
+      read(b);
+      map(b, mine_);
+    } else {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return b.state != State::Free; });
+      if (b.state == State::Read) {
+        b.state = State::Mapping;
+        lock.unlock();
+        map(b, mine_);
+        lock.lock();
+        b.state = State::Mapped;
+      }
+      changed_.wait(lock, [&] { return b.state == State::Mapped; });
+    }
+    if (std::exception_ptr failure = std::exchange(b.mapFailure, nullptr)) std::rethrow_exception(failure);
+    batch_ = &b;
+    at_ = 0;
+  }
+
+  // The batch handed out is done with: its room goes back to the reader.
+  void release() {
+    if (!here_) {
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        batch_->state = State::Free;
+      }
+      changed_.notify_all();
+    }
+    batch_ = nullptr;
+    taken_ = (taken_ + 1) % kBatches;
+  }
+
+  // The other thread: reads while there is room, and maps the newest batch
+  // read when there is none, until the file is read and mapped.
+  void work() {
+    AdiRecord room;
+    size_t filling = 0;
+    bool read = false;  // the whole file
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      Batch* toMap = nullptr;
+      changed_.wait(lock, [&] {
+        if (stop_ || (!read && batches_[filling].state == State::Free)) return true;
+        toMap = newestRead(filling);
+        return toMap != nullptr || read;
+      });
+      if (stop_) return;
+      if (!read && batches_[filling].state == State::Free) {
+        Batch& b = batches_[filling];
+        lock.unlock();
+        this->read(b);
+        lock.lock();
+        b.state = State::Read;
+        read = b.last;
+        filling = (filling + 1) % kBatches;
+      } else if (toMap) {
+        toMap->state = State::Mapping;
+        lock.unlock();
+        map(*toMap, room);
+        lock.lock();
+        toMap->state = State::Mapped;
+      } else {
+        return;  // all read, and nothing left to map
+      }
+      changed_.notify_all();
+    }
+  }
+
+  // The newest batch read and not yet mapped, from the one before `filling`
+  // back; null when there is none.
+  Batch* newestRead(size_t filling) {
+    for (size_t k = 1; k <= kBatches; ++k) {
+      Batch& b = batches_[(filling + kBatches - k) % kBatches];
+      if (b.state == State::Read) return &b;
+    }
+    return nullptr;
+  }
+
   AdiReader& reader_;
+  const StationRecord& station_;
+  AdiRecord record_;  // the reader's room
+  AdiRecord mine_;    // this thread's room for mapping
   std::array<Batch, kBatches> batches_;
   Batch* batch_ = nullptr;  // being handed out
   size_t at_ = 0, taken_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
-  size_t filled_ = 0;  // batches filled and not yet handed out whole
   bool stop_ = false;
   bool here_ = false;
   std::thread thread_;
 };
 
+// Every record of the file, in file order: the contacts to append and the
+// set-ups they name, numbered after those stored; a run of contacts with
+// the same set-up shares one. The file is read as a stream and refused the
+// moment either file would pass the limit, so what is held never passes
+// what the two files can take.
 void plan(AdiReader& file, const DataFiles& d, SeenContacts& seen, Plan& p) {
-  RecordsAhead reader(file);
-  p.contacts.reserve(static_cast<size_t>(kMaxRecords - std::min(d.contacts, kMaxRecords)) + 1);
-  AdiRecord record;
-  std::vector<std::string> notes;
-  std::string key;
-  while (reader.next(record)) {
-    notes.clear();
-    std::optional<ImportedContact> c = importRecord(record, d.station, notes);
-    if (c) duplicateKey(c->contact, key);
-    if (c && !seen.add(key, kOfTheFile | static_cast<uint32_t>(p.contacts.size()))) {
+  RecordsAhead reader(file, d.station);
+  while (MappedRecord* m = reader.next()) {
+    if (m->isContact && !seen.add(m->key, kOfTheFile | static_cast<uint32_t>(p.contactCount()))) {
       ++p.duplicates;
       continue;
     }
-    if (!c) ++p.invalid;
-    if (!notes.empty()) {
-      const std::string at =
-          "record " + std::to_string(record.number) + " (line " + std::to_string(record.line) + "): ";
-      for (const std::string& n : notes) p.notes.push_back(at + n);
+    if (!m->isContact) ++p.invalid;
+    if (!m->notes.empty()) {
+      const std::string at = "record " + std::to_string(m->number) + " (line " + std::to_string(m->line) + "): ";
+      for (const std::string& n : m->notes) p.notes.push_back(at + n);
     }
-    if (!c) continue;
-    if (p.setUps.empty() || std::memcmp(&p.setUps.back(), &c->setup, sizeof(OperatingRecord)) != 0)
-      p.setUps.push_back(c->setup);
-    c->contact.OperatingRecordNumber.set(
-        std::min(d.setUps + static_cast<int>(std::min(p.setUps.size(), size_t{kMaxRecords})), kMaxRecords));
-    p.contacts.push_back(c->contact);
-    keepExtras(d, *c, p);
-    const bool contactsPast = d.contacts + static_cast<long long>(p.contacts.size()) > kMaxRecords;
-    const bool setUpsPast = d.setUps + static_cast<long long>(p.setUps.size()) > kMaxRecords;
-    if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, !reader.next(record));
+    if (!m->isContact) continue;
+    ImportedContact& c = m->contact;
+    if (p.setUps.empty() || std::memcmp(&p.lastSetUp, &c.setup, sizeof(OperatingRecord)) != 0) {
+      p.setUps.append(&c.setup, sizeof c.setup);
+      p.lastSetUp = c.setup;
+    }
+    c.contact.OperatingRecordNumber.set(std::min(d.setUps + std::min(p.setUpCount(), kMaxRecords), kMaxRecords));
+    p.contacts.append(&c.contact, sizeof c.contact);
+    keepExtras(d, c, p);
+    const bool contactsPast = d.contacts + static_cast<long long>(p.contactCount()) > kMaxRecords;
+    const bool setUpsPast = d.setUps + static_cast<long long>(p.setUpCount()) > kMaxRecords;
+    if (contactsPast || setUpsPast) pastTheLimit(d, p, contactsPast, reader.next() == nullptr);
   }
 }
 
-template <class R>
-std::string_view bytesOf(const std::vector<R>& records) {
-  return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R)};
+// The frame of kept fields made whole: its items all held, and the header
+// that goes before them.
+std::string sealExtras(Plan& p) {
+  p.extrasHeld.append(p.extras.takeItems());
+  FrameHeader header(p.extrasHeld.size());
+  std::string why;
+  if (!p.extrasHeld.each([&](std::string_view piece) { header.add(piece); }, why))
+    throw ImportError("cannot read the fields held for Extras.dat: " + why + "; nothing imported");
+  return header.bytes();
 }
 
 // "  kept beside the log in Extras.dat: 3 fields: GRIDSQUARE (2), CNTY (1)"
@@ -517,7 +621,7 @@ void tally(std::ostream& err, const std::string& what, const FieldTally& t) {
 }
 
 void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& err) {
-  const long long n = static_cast<long long>(p.contacts.size());
+  const long long n = static_cast<long long>(p.contactCount());
   err << "qsopad import-adif: ";
   if (o.dryRun)
     err << "dry run, nothing written: " << counted(n, "contact", "contacts") << " to import";
@@ -526,7 +630,7 @@ void report(const Options& o, const DataFiles& d, const Plan& p, std::ostream& e
   if (n > 0) {
     err << " into " << d.dataPath << " as log number" << (n == 1 ? " " : "s ") << d.contacts + 1;
     if (n > 1) err << " to " << d.contacts + n;
-    err << " with " << counted(static_cast<long long>(p.setUps.size()), "new set-up", "new set-ups");
+    err << " with " << counted(static_cast<long long>(p.setUpCount()), "new set-up", "new set-ups");
   }
   err << ", " << counted(p.duplicates, "duplicate", "duplicates") << " skipped, "
       << counted(p.invalid, "invalid record", "invalid records") << " skipped, "
@@ -648,9 +752,15 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
       logFile.open(d.logaPath, true);
       stored.emplace(logFile);
     }
-    Plan p;
+    Plan p(d.dir);
     SeenContacts seen(static_cast<size_t>(d.contacts) + kMaxRecords + 1, [&](uint32_t from, std::string& key) {
-      duplicateKey(from & kOfTheFile ? p.contacts[from & ~kOfTheFile] : stored->at(static_cast<int>(from)), key);
+      if (from & kOfTheFile) {
+        LogRecord held;
+        p.contacts.get(size_t{from & ~kOfTheFile} * sizeof held, &held, sizeof held);
+        duplicateKey(held, key);
+      } else {
+        duplicateKey(stored->at(static_cast<int>(from)), key);
+      }
     });
     std::string key;
     for (int n = 1; n <= d.contacts; ++n) {
@@ -664,16 +774,16 @@ int importAdif(const std::vector<std::string>& args, std::istream& in, std::ostr
     int signal = 0;
     if (!o.dryRun && !p.contacts.empty()) {
       try {
-        const std::string_view extras = p.extras.empty() ? std::string_view() : p.extras.sealed();
-        std::vector<FileAppend> parts = {{d.scrDatPath, d.scrDatBytes, bytesOf(p.setUps)},
-                                         {d.logaPath, d.logaBytes, bytesOf(p.contacts)}};
-        if (!extras.empty()) {
+        std::vector<FileAppend> parts = {{d.scrDatPath, d.scrDatBytes, {}, &p.setUps},
+                                         {d.logaPath, d.logaBytes, {}, &p.contacts}};
+        const std::string extrasHeader = p.keepsFields() ? sealExtras(p) : std::string();
+        if (p.keepsFields()) {
           if (d.extrasTorn > 0) cutExtraFieldsTo(d.extrasPath, d.extrasBytes);
-          parts.push_back({d.extrasPath, d.extrasBytes, extras});
+          parts.push_back({d.extrasPath, d.extrasBytes, extrasHeader, &p.extrasHeld});
         }
         signal = appendAllOrNothing(parts);
       } catch (const AppendFailed& e) {
-        const std::string files = p.extras.empty() ? "ScrDat.dat and Loga.dat" : "ScrDat.dat, Loga.dat and Extras.dat";
+        const std::string files = p.keepsFields() ? "ScrDat.dat, Loga.dat and Extras.dat" : "ScrDat.dat and Loga.dat";
         throw ImportError(std::string(e.what()) + (e.undone ? ": " + files + " are as they were; nothing imported"
                                                             : ": " + files + " may hold part of the import"));
       }

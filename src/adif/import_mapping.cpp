@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -79,12 +80,27 @@ std::string_view trimBlanks(std::string_view s) { return trimmedOf<kBlanks>(s); 
 // case, the blanks around it gone; line ends become blanks but in a
 // multi-line field. `unknown` counts the characters the log cannot show,
 // stored as ?. Nothing it does makes the text longer.
-void logText(std::string_view value, bool multiline, int& unknown, std::string& out) {
-  const std::string_view v = trimBlanks(value);
-  out.resize(v.size());
-  char* const begin = out.data();
-  char* o = begin;
-  for (size_t i = 0; i < v.size(); ++i) {
+// Eight bytes at a time: whether all are printable ASCII (0x20 to 0x7E),
+// and the same with their small letters made capitals. No byte's sum or
+// difference carries into the next but where a byte fails the test.
+constexpr uint64_t kEachByte = 0x0101010101010101u, kHighBits = 0x8080808080808080u;
+constexpr uint64_t kSpaces = 0x20 * kEachByte;
+bool printableWord(uint64_t w) {
+  const uint64_t belowBlank = (w - 0x20 * kEachByte) & ~w;
+  const uint64_t del = w ^ (0x7F * kEachByte);
+  return ((w | belowBlank | ((del - kEachByte) & ~del)) & kHighBits) == 0;
+}
+uint64_t upperWord(uint64_t w) {
+  const uint64_t fromA = w + (0x80 - 'a') * kEachByte, pastZ = w + (0x80 - 'z' - 1) * kEachByte;
+  return w ^ (((fromA & ~pastZ) & kHighBits) >> 2);
+}
+
+// The rest of a value from byte i on, a byte at a time, into `o` after
+// the text so far from `begin`: line ends, tabs and the code page's
+// letters are here.
+[[gnu::noinline]] size_t logTextFrom(std::string_view v, size_t i, bool multiline, int& unknown, char* const begin,
+                                     char* o) {
+  for (; i < v.size(); ++i) {
     const auto byte = static_cast<unsigned char>(v[i]);
     if (byte - 0x20u < 0x5Fu) {  // printable ASCII, the most of any value
       *o++ = static_cast<char>(byte - ((static_cast<unsigned>(byte) - 'a' < 26u) << 5));
@@ -109,7 +125,33 @@ void logText(std::string_view value, bool multiline, int& unknown, std::string& 
       i += length - 1;
     }
   }
-  out.resize(static_cast<size_t>(o - begin));
+  return static_cast<size_t>(o - begin);
+}
+
+// `out` has room for the value and a word more; the text's length.
+inline size_t logText(std::string_view value, bool multiline, int& unknown, char* out) {
+  const std::string_view v = trimBlanks(value);
+  char* o = out;
+  // Printable ASCII, the most of any value, a word at a time; the word
+  // past the end of the value is padded with blanks.
+  for (size_t i = 0; i < v.size(); i += sizeof(uint64_t)) {
+    const size_t n = std::min(v.size() - i, sizeof(uint64_t));
+    uint64_t w = kSpaces;
+    if constexpr (std::endian::native == std::endian::little)
+      w = wordOf(v.data() + i, n) | (n < sizeof w ? kSpaces << (n * 8) : 0);
+    else
+      std::memcpy(&w, v.data() + i, n);
+    if (!printableWord(w)) return logTextFrom(v, i, multiline, unknown, out, o);
+    w = upperWord(w);
+    std::memcpy(o, &w, sizeof w);
+    o += n;
+  }
+  return static_cast<size_t>(o - out);
+}
+
+void logText(std::string_view value, bool multiline, int& unknown, std::string& out) {
+  out.resize(value.size() + sizeof(uint64_t));
+  out.resize(logText(value, multiline, unknown, out.data()));
 }
 
 // A value cut to a field of `width` characters; a number too long loses
@@ -128,21 +170,56 @@ Kind kindOf(const FieldRow& row) {
   return row.reads == Reads::Number ? Kind::Number : row.reads == Reads::Qsl ? Kind::Qsl : Kind::Text;
 }
 
+bool goesStraightIn(const FieldRow& row) {
+  return row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl;
+}
+
+// The rows that go straight into their field, the contact's before the
+// set-up's; and the contact and set-up as a record without any of them
+// stores them, every such field blank.
+struct StraightRows {
+  std::array<const FieldRow*, kFieldCount> rows{};
+  size_t count = 0;
+  LogRecord contact{};
+  OperatingRecord setup{};
+};
+
+const StraightRows& straightRows() {
+  static const StraightRows rows = [] {
+    StraightRows r;
+    for (const Into into : {Into::Contact, Into::SetUp})
+      for (const FieldRow& row : kFieldRows)
+        if (row.into == into && goesStraightIn(row)) {
+          r.rows[r.count++] = &row;
+          char* const record =
+              into == Into::Contact ? reinterpret_cast<char*>(&r.contact) : reinterpret_cast<char*>(&r.setup);
+          std::memset(record + row.offset, ' ', row.width);
+        }
+    return r;
+  }();
+  return rows;
+}
+
 // What the mapping of one record leaves behind for the next to use again,
 // so that a record costs no allocation: the texts made of its values, and
 // lists of its fields.
 struct MapperScratch {
-  std::array<std::string, kFields> texts;
+  std::vector<char> texts;  // room for every value of a record, and a word more for each
   std::vector<const AdiField*> foreign, kept;
+  std::vector<std::string_view> passedOver;
 };
 
 class RecordMapper {
  public:
   RecordMapper(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes,
                MapperScratch& scratch)
-      : profile_(profile), notes_(notes), text_(scratch.texts), foreign_(scratch.foreign), kept_(scratch.kept) {
+      : profile_(profile), notes_(notes), foreign_(scratch.foreign), kept_(scratch.kept),
+        passedOver_(scratch.passedOver) {
     foreign_.clear();
+    passedOver_.clear();
+    size_t room = 0;
     for (const AdiField& f : record.fields) {
+      room += f.value.size() + sizeof(uint64_t);
       const F id = fieldIndex(f.name);
       if (f.value.empty() || (anyOf<kBlanks | 1>(f.value.front()) && trim(f.value).empty())) {
         passedOver_.push_back(f.name);
@@ -158,23 +235,34 @@ class RecordMapper {
     // A record the export wrote always has its log number: what it leaves
     // out was blank in the log, and is not filled in from elsewhere.
     own_ = has(LogNumber);
+    if (scratch.texts.size() < room) scratch.texts.resize(room);
+    room_ = scratch.texts.data();
   }
 
-  std::optional<ImportedContact> run() {
-    ImportedContact out;
-    if (!dateAndTime(out.contact)) return std::nullopt;
-    // The contact's fields before the set-up's.
-    for (const Into into : {Into::Contact, Into::SetUp})
-      for (const FieldRow& row : kFieldRows)
-        if (row.into == into && (row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl))
-          plain(row, out);
+  // False for a record that is no contact; `out`'s room is used again.
+  bool run(ImportedContact& out) {
+    const StraightRows& straight = straightRows();
+    out.contact = straight.contact;
+    out.setup = straight.setup;
+    out.extras.clear();
+    out.passedOver.clear();
+    out.whenGiven = false;
+    if (!dateAndTime(out.contact)) return false;
+    for (size_t i = 0; i < straight.count; ++i) plain(*straight.rows[i], out);
     band(out.contact);
     mode(out.contact);
     addressAndZip(out.contact);
     comments(out.contact);
     setUp(out);
     keep(out);
-    return out;
+    // 20231105 and 1432 come back from the log as they went in, 1432 as 143200.
+    if (dateGiven_.size() == 8 && !timeGiven_.empty()) {
+      std::memcpy(out.when.data(), dateGiven_.data(), 8);
+      std::memcpy(out.when.data() + 8, timeGiven_.data(), timeGiven_.size());
+      if (timeGiven_.size() == 4) std::memcpy(out.when.data() + 12, "00", 2);
+      out.whenGiven = true;
+    }
+    return true;
   }
 
  private:
@@ -185,11 +273,12 @@ class RecordMapper {
   // blanks around it gone; line ends become blanks but in ADDRESS. Made
   // once for each field, so that a character the log cannot show is noted
   // once.
-  const std::string& text(F f) {
+  std::string_view text(F f) {
     if (made_[f]) return text_[f];
     made_[f] = true;
     int unknown = 0;
-    logText(given_[f]->value, f == Address, unknown, text_[f]);
+    text_[f] = std::string_view(room_, logText(given_[f]->value, f == Address, unknown, room_));
+    room_ += text_[f].size() + sizeof(uint64_t);
     if (unknown > 0) {
       lost_[f] = true;
       note(name(f) + ": " + std::to_string(unknown) + (unknown == 1 ? " character" : " characters") +
@@ -202,6 +291,10 @@ class RecordMapper {
   // long loses the zeros that end its fraction before anything is cut; a
   // cut is noted.
   std::string_view fit(F f, std::string_view value, size_t width, Kind kind) {
+    if (value.size() <= width) return value;  // as most values do
+    return fitLonger(f, value, width, kind);
+  }
+  [[gnu::noinline]] std::string_view fitLonger(F f, std::string_view value, size_t width, Kind kind) {
     bool cut = false;
     const std::string_view kept = fitted(value, width, kind, cut);
     if (cut) {
@@ -214,14 +307,6 @@ class RecordMapper {
     return v.size() > 70 ? std::string(v.substr(0, 67)) + "..." : std::string(v);
   }
 
-  template <class R>
-  static void store(R& record, size_t offset, size_t width, std::string_view value) {
-    char* field = reinterpret_cast<char*>(&record) + offset;
-    const size_t n = std::min(width, value.size());
-    if (n > 0) std::memcpy(field, value.data(), n);
-    std::memset(field + n, ' ', width - n);
-  }
-
   // Every field the record cannot hold, or holds only cut or changed,
   // with its name and value as given, in the order of the file; the
   // APP_QSOPAD_ fields are the export's own and are read, not kept.
@@ -232,7 +317,7 @@ class RecordMapper {
       if (given_[f] && (lost_[f] || !made_[f]) && !theProfiles(f)) kept.push_back(given_[f]);
     std::sort(kept.begin(), kept.end());
     for (const AdiField* f : kept) out.extras.push_back({f->name, f->value});
-    out.passedOver = std::move(passedOver_);
+    out.passedOver.assign(passedOver_.begin(), passedOver_.end());
   }
 
   // The station's call as the profile has it, which the export writes
@@ -247,8 +332,10 @@ class RecordMapper {
   // two-digit years of the log hold 1969 to 2068.
   bool dateAndTime(LogRecord& r) {
     std::string missing;
-    for (const auto& [field, kept] : {std::pair{Call, kNoField}, {QsoDate, KeptQsoDate}, {TimeOn, KeptTimeOn}})
-      if (!has(field) && (kept == kNoField || !has(kept))) missing += (missing.empty() ? "no " : ", no ") + name(field);
+    if (!has(Call) || !(has(QsoDate) || has(KeptQsoDate)) || !(has(TimeOn) || has(KeptTimeOn)))
+      for (const auto& [field, kept] : {std::pair{Call, kNoField}, {QsoDate, KeptQsoDate}, {TimeOn, KeptTimeOn}})
+        if (!has(field) && (kept == kNoField || !has(kept)))
+          missing += (missing.empty() ? "no " : ", no ") + name(field);
     if (!missing.empty()) {
       note(missing + ": skipped");
       return false;
@@ -256,6 +343,7 @@ class RecordMapper {
     if (has(KeptQsoDate)) {
       setText(r.Date, fit(KeptQsoDate, text(KeptQsoDate), sizeof r.Date, Kind::Text));
     } else if (std::string why; logDate(text(QsoDate), r.Date, why)) {
+      dateGiven_ = text(QsoDate);
     } else {
       note("QSO_DATE " + why + ": skipped");
       return false;
@@ -263,6 +351,7 @@ class RecordMapper {
     if (has(KeptTimeOn)) {
       setText(r.UtcTime, fit(KeptTimeOn, text(KeptTimeOn), sizeof r.UtcTime, Kind::Text));
     } else if (logTime(text(TimeOn), r.UtcTime)) {
+      timeGiven_ = text(TimeOn);
     } else {
       note("TIME_ON \"" + shown(text(TimeOn)) + "\" is not a time (HHMM or HHMMSS): skipped");
       return false;
@@ -331,21 +420,23 @@ class RecordMapper {
     return true;
   }
 
+  // A row that goes straight into its field, which is blank until then.
   void plain(const FieldRow& row, ImportedContact& out) {
     const F adif = row.twin == Twin::Only ? kept(row.field) : own(row.field);
     const F from = row.twin == Twin::Kept && has(kept(row.field)) ? kept(row.field) : adif;
+    if (!has(from)) return;
     const Kind kind = kindOf(row);
-    std::string_view v = has(from) ? fit(from, text(from), row.width, kind) : std::string_view();
+    std::string_view v = fit(from, text(from), row.width, kind);
     // "D" in QSL received marks a deleted entry; a QSL status never does.
     if (kind == Kind::Qsl && adif == QslRcvd && v == "D") {
       lost_[from] = true;
       note(name(from) + " \"D\" would mark the contact deleted: left blank");
       v = {};
     }
-    if (row.into == Into::Contact)
-      store(out.contact, row.offset, row.width, v);
-    else
-      store(out.setup, row.offset, row.width, v);
+    char* const field =
+        (row.into == Into::Contact ? reinterpret_cast<char*>(&out.contact) : reinterpret_cast<char*>(&out.setup)) +
+        row.offset;
+    if (!v.empty()) std::memcpy(field, v.data(), std::min<size_t>(row.width, v.size()));
   }
 
   // BAND by the export's band table read backwards; without BAND, the band
@@ -355,12 +446,15 @@ class RecordMapper {
     if (has(KeptBand)) {
       code = fit(KeptBand, text(KeptBand), sizeof r.Band, Kind::Text);
     } else if (has(Band)) {
-      const std::string& name = text(Band);
+      const std::string_view name = text(Band);
       if (const AdifBand* b = findBand(name)) {
         code = logCodeOf(*b);
         // UHF comes back as this band only where the frequency says so.
-        const auto f = adifNumber(trim(std::string_view(r.Frequency.data(), sizeof r.Frequency)));
-        lost_[Band] = code.empty() || (code == "UHF" && (!f || bandOfFrequency(f->value) != b));
+        auto frequencyIsNot = [&] {
+          const auto f = adifNumber(trim(std::string_view(r.Frequency.data(), sizeof r.Frequency)));
+          return !f || bandOfFrequency(f->value) != b;
+        };
+        lost_[Band] = code.empty() || (code == "UHF" && frequencyIsNot());
         if (code.empty())
           note("BAND " + std::string(b->name) + " has no band code in the log: left blank");
         else if (code == "UHF" && !isUhfBand(*b))
@@ -383,8 +477,8 @@ class RecordMapper {
     if (has(KeptMode)) {
       typed = fit(KeptMode, text(KeptMode), sizeof r.Mode, Kind::Text);
     } else if (has(Mode) || has(Submode)) {
-      const std::string_view mode = has(Mode) ? std::string_view(text(Mode)) : std::string_view(),
-                             sub = has(Submode) ? std::string_view(text(Submode)) : std::string_view();
+      const std::string_view mode = has(Mode) ? text(Mode) : std::string_view(),
+                             sub = has(Submode) ? text(Submode) : std::string_view();
       const ModeRow* row = findModeOf(mode, sub);
       auto pair = [&] {
         return "MODE " + std::string(mode.empty() ? "-" : mode) + (sub.empty() ? "" : " SUBMODE " + std::string(sub));
@@ -416,7 +510,7 @@ class RecordMapper {
       setText(r.Zip, "");
       return;
     }
-    const std::string& all = text(Address);
+    const std::string_view all = text(Address);
     std::vector<std::string> lines;
     for (size_t at = 0; at <= all.size();) {
       size_t end = all.find_first_of("\r\n", at);
@@ -425,9 +519,9 @@ class RecordMapper {
         lines.emplace_back(line);
       at = end + 1;
     }
-    const std::string city = has(Qth) ? text(Qth) : std::string();
+    const std::string city(has(Qth) ? text(Qth) : std::string_view());
     const F stateField = has(KeptState) ? KeptState : State;
-    const std::string state = has(stateField) ? text(stateField) : std::string();
+    const std::string state(has(stateField) ? text(stateField) : std::string_view());
     std::string zip;
     bool lastIsCity = false;
     if (!lines.empty()) {
@@ -477,28 +571,37 @@ class RecordMapper {
 
   const StationRecord& profile_;
   std::vector<std::string>& notes_;
-  std::array<std::string, kFields>& text_;  // made where made_ says so
+  std::array<std::string_view, kFields> text_;  // made where made_ says so, in room_ before it
+  char* room_ = nullptr;
   std::array<bool, kFields> made_{};
   std::array<bool, kFields> lost_{};  // stored cut or changed, or not at all
   std::array<const AdiField*, kFields> given_{};
   std::vector<const AdiField*>& foreign_;  // fields of names the table does not hold
   std::vector<const AdiField*>& kept_;
-  std::vector<std::string_view> passedOver_;
+  std::vector<std::string_view>& passedOver_;
+  std::string_view dateGiven_, timeGiven_;  // as read, where they were ADIF's own
   bool own_ = false;
 };
 
 }  // namespace
 
+bool importRecord(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes,
+                  ImportedContact& out) {
+  thread_local MapperScratch scratch;
+  return RecordMapper(record, profile, notes, scratch).run(out);
+}
+
 std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
                                             std::vector<std::string>& notes) {
-  thread_local MapperScratch scratch;
-  return RecordMapper(record, profile, notes, scratch).run();
+  ImportedContact out;
+  if (!importRecord(record, profile, notes, out)) return std::nullopt;
+  return out;
 }
 
 std::optional<std::string_view> storedText(Field field, std::string_view value) {
   const FieldRow& row = rowOf(field);
-  const bool plain = row.reads == Reads::Plain || row.reads == Reads::Number || row.reads == Reads::Qsl ||
-                     field == Field::Comment || field == Field::MyName || field == Field::Address;
+  const bool plain =
+      goesStraightIn(row) || field == Field::Comment || field == Field::MyName || field == Field::Address;
   if (!plain || row.into == Into::Elsewhere) return std::nullopt;
   int unknown = 0;
   thread_local std::string text;  // its room used again, call after call
@@ -509,7 +612,11 @@ std::optional<std::string_view> storedText(Field field, std::string_view value) 
   return text;
 }
 
-void duplicateKey(const LogRecord& r, std::string& key) {
+namespace {
+
+// The key of `r`, with the date and time as the key has them where they
+// are known already.
+void keyOf(const LogRecord& r, const std::array<char, 14>* when, std::string& key) {
   auto add = [&](std::string_view text) {
     const size_t at = key.size();
     key.resize(at + text.size());
@@ -520,24 +627,38 @@ void duplicateKey(const LogRecord& r, std::string& key) {
   key.clear();
   add(field(r.HisCall));
   key += '\x1f';
-  const std::string_view date = field(r.Date), time = field(r.UtcTime);
-  // Case changes no digit and no separator: the date and time mean the
-  // same in the case typed.
-  if (const auto d = adifDate(date))
-    key += *d;
-  else
-    add(date);
-  key += '\x1f';
-  if (const auto t = adifTime(time)) {
-    key += *t;
-    if (t->size() == 4) key += "00";
+  if (when) {
+    key.append(when->data(), 8);
+    key += '\x1f';
+    key.append(when->data() + 8, 6);
   } else {
-    add(time);
+    const std::string_view date = field(r.Date), time = field(r.UtcTime);
+    // Case changes no digit and no separator: the date and time mean the
+    // same in the case typed.
+    if (char d[8]; adifDateInto(date, d))
+      key.append(d, sizeof d);
+    else
+      add(date);
+    key += '\x1f';
+    if (char t[6]; const size_t n = adifTimeInto(time, t)) {
+      key.append(t, n);
+      if (n == 4) key += "00";
+    } else {
+      add(time);
+    }
   }
   key += '\x1f';
   add(field(r.Band));
   key += '\x1f';
   add(field(r.Mode));
+}
+
+}  // namespace
+
+void duplicateKey(const LogRecord& r, std::string& key) { keyOf(r, nullptr, key); }
+
+void duplicateKey(const ImportedContact& c, std::string& key) {
+  keyOf(c.contact, c.whenGiven ? &c.when : nullptr, key);
 }
 
 std::string duplicateKey(const LogRecord& r) {

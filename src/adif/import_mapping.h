@@ -4,6 +4,7 @@
 // as if typed (upper case, cut to the field widths, with a note for every
 // value that does not fit).
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ struct ImportedContact {
   // fields without a value point into the record's text.
   std::vector<ExtraField> extras;
   std::vector<std::string_view> passedOver;
+  // The date and time as the duplicate key has them, YYYYMMDD and HHMMSS,
+  // where the record gave them in ADIF's form; blank where it did not.
+  std::array<char, 14> when{};
+  bool whenGiven = false;
 };
 
 // The contact of a record, or none when the record lacks CALL, QSO_DATE or
@@ -33,6 +38,9 @@ struct ImportedContact {
 // gives the operator of a record without MY_NAME.
 std::optional<ImportedContact> importRecord(const AdiRecord& record, const StationRecord& profile,
                                             std::vector<std::string>& notes);
+// The same into `out`, whose room is used again: false for no contact.
+bool importRecord(const AdiRecord& record, const StationRecord& profile, std::vector<std::string>& notes,
+                  ImportedContact& out);
 
 // The text the import stores from an ADIF value in the field of a row that
 // goes straight into its field (and COMMENT, MY_NAME, and ADDRESS of one
@@ -46,5 +54,8 @@ std::optional<std::string_view> storedText(Field field, std::string_view value);
 std::string duplicateKey(const LogRecord& contact);
 // The same into `key`, whose room is used again.
 void duplicateKey(const LogRecord& contact, std::string& key);
+// The same of an imported contact, from the date and time as the record
+// gave them where it could.
+void duplicateKey(const ImportedContact& contact, std::string& key);
 
 }  // namespace qsopad::adif

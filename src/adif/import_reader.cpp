@@ -269,12 +269,51 @@ void AdiReader::skipHeader() {
   fail("text before the first field, but no <EOH> ends it as a header", start);
 }
 
+void AdiReader::quickFields(size_t& start) {
+  if (!tagSeen_ || slide_) return;
+  const char* const limit = data_ + size_;
+  for (const char* p = data_ + (pos_ - base_);;) {
+    // A few blanks or a line end before the tag, no NUL among them.
+    for (const char* const most = std::min(limit, p + 8); p < most && *p != '<'; ++p)
+      if (*p == '\0') return;
+    if (p == limit || *p != '<') return;
+    const char* const tagAt = p;
+    const char* const name = ++p;
+    while (p < limit && nameChar(*p)) ++p;
+    if (p == name || p == limit || *p != ':') return;
+    const size_t nameLength = static_cast<size_t>(p - name);
+    if (nameLength == 3 && (sameName({name, 3}, "EOR") || sameName({name, 3}, "EOH"))) return;
+    const char* const digits = ++p;
+    size_t length = 0;
+    for (const char* const most = std::min(limit, digits + 7); p < most && *p >= '0' && *p <= '9'; ++p)
+      length = length * 10 + static_cast<size_t>(*p - '0');
+    if (p == digits || p == limit) return;
+    if (*p == ':') {  // the data-type indicator
+      const char* const type = ++p;
+      while (p < limit && nameChar(*p)) ++p;
+      if (p == type || p == limit) return;
+    }
+    if (*p != '>') return;
+    const size_t at = base_ + static_cast<size_t>(tagAt - data_);
+    const size_t valueAt = base_ + static_cast<size_t>(p + 1 - data_);
+    // The value all read, and no nearer the longest record than the general
+    // way lets it come.
+    if (valueAt + length > end() || (length > 0 && valueAt + length - 1 - keep_ >= kLongest)) return;
+    if (start == kNone) start = at;
+    spans_.push_back({at + 1, nameLength, valueAt, length});
+    pos_ = valueAt + length;
+    p = data_ + (pos_ - base_);
+  }
+}
+
 bool AdiReader::next(AdiRecord& record) {
   record.fields.clear();
+  record.text = {};
   spans_.clear();
   keep_ = pos_;
   size_t start = kNone;
   for (;;) {
+    quickFields(start);
     const size_t at = findTag(pos_);
     if (at == kNone) {
       pos_ = end();
@@ -288,6 +327,7 @@ bool AdiReader::next(AdiRecord& record) {
       pos_ = tag.end;
       record.number = ++records_;
       record.line = lineOf(start);
+      record.text = span(start, tag.end - start);
       for (const Span& s : spans_)
         record.fields.push_back({span(s.nameAt, s.nameLength), span(s.valueAt, s.valueLength)});
       return true;

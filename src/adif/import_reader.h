@@ -42,6 +42,7 @@ struct AdiRecord {
   int number = 0;  // in the file, from 1
   int line = 0;    // where its first field (or its <EOR>) begins
   std::vector<AdiField> fields;
+  std::string_view text;  // from its first tag to the end of its <EOR>: every name and value lies in it
 };
 
 class AdiReader {
@@ -86,6 +87,9 @@ class AdiReader {
   // otherwise what is wrong with it.
   std::string parseTag(size_t at, Tag& tag);
   bool plainTag(size_t at, Tag& tag) const;
+  // The common fields from pos_ on, each with its tag and value all read
+  // in, taken in one pass; what is not one is left to the general way.
+  void quickFields(size_t& start);
   void skipHeader();
   // Whether the value of `tag` is all there (read up to its end).
   enum class Value { There, PastTheEnd, TooLong };

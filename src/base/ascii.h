@@ -1,6 +1,9 @@
 // Letters and blanks as the program compares them: ASCII only, so a byte of
 // the code page's upper half is never changed, whatever the host's locale.
 #pragma once
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -50,5 +53,25 @@ inline std::string_view trimmedRight(std::string_view s, std::string_view pad = 
 // The text with blanks before it up to `width` characters; a longer text as
 // it stands.
 std::string rightAligned(std::string_view s, size_t width);
+
+// Up to eight bytes as one word, each where memcpy would put it and the
+// rest zero, without the call that a memcpy of a length not known costs.
+inline uint64_t wordOf(const char* p, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n >= 4) {  // two loads of four that meet or overlap
+      uint32_t first = 0, last = 0;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      return first | uint64_t{last} << ((n - 4) * 8);
+    }
+    if (n == 0) return 0;
+    const auto at = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])} << (i * 8); };
+    return at(0) | at(n / 2) | at(n - 1);
+  } else {
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+  }
+}
 
 }  // namespace qsopad

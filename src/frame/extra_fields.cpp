@@ -395,6 +395,63 @@ std::string_view ExtraFrame::sealed() {
   return frame_;
 }
 
+std::string ExtraFrame::takeItems() {
+  std::string items = frame_.substr(kHeader);
+  frame_.resize(kHeader);
+  return items;
+}
+
+// hash64 taken piece by piece, with the seed of a frame's header.
+namespace {
+constexpr uint64_t kFrameMul = 0x9E3779B97F4A7C15u;
+uint64_t frameMix(uint64_t h, uint64_t w) {
+  h = (h ^ w) * kFrameMul;
+  return h ^ (h >> 29);
+}
+uint64_t frameWord(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+std::string headStart(size_t length) {
+  std::string head = {kMagic0, kMagic1, kVersion, '\0'};
+  putNumber(head, length, 4);
+  return head;
+}
+}  // namespace
+
+FrameHeader::FrameHeader(size_t length) : length_(length) {
+  const uint64_t seed = hash64(headStart(length));
+  for (uint64_t k = 0; k < 4; ++k) lane_[k] = seed ^ k;
+}
+
+void FrameHeader::add(std::string_view piece) {
+  added_ += piece.size();
+  auto block = [this](const char* p) {
+    for (size_t k = 0; k < 4; ++k) lane_[k] = frameMix(lane_[k], frameWord(p + 8 * k));
+  };
+  if (!carry_.empty()) {
+    const size_t take = std::min(piece.size(), 32 - carry_.size());
+    carry_.append(piece.substr(0, take));
+    piece.remove_prefix(take);
+    if (carry_.size() < 32) return;
+    block(carry_.data());
+    carry_.clear();
+  }
+  for (; piece.size() >= 32; piece.remove_prefix(32)) block(piece.data());
+  carry_.assign(piece);
+}
+
+std::string FrameHeader::bytes() const {
+  uint64_t h = frameMix(frameMix(frameMix(lane_[0], lane_[1]), lane_[2]), lane_[3]) ^ added_;
+  size_t at = 0;
+  for (; at + 8 <= carry_.size(); at += 8) h = frameMix(h, frameWord(carry_.data() + at));
+  for (; at < carry_.size(); ++at) h = frameMix(h, static_cast<unsigned char>(carry_[at]));
+  std::string head = headStart(length_);
+  putNumber(head, h ^ (h >> 32), 8);
+  return head;
+}
+
 std::string ExtraFrame::bytes() const {
   ExtraFrame copy = *this;
   return std::string(copy.sealed());

@@ -66,6 +66,9 @@ class ExtraFrame {
   // The same in place, without a copy: it holds while the frame lives and
   // is not added to.
   std::string_view sealed();
+  // The items added so far, taken out for a caller that holds them
+  // elsewhere (FrameHeader seals them); the frame is left empty.
+  std::string takeItems();
 
  private:
   template <class Fields>
@@ -73,6 +76,21 @@ class ExtraFrame {
   static constexpr size_t kHeaderBytes = 16;
   // The header's room, then the items.
   std::string frame_ = std::string(kHeaderBytes, '\0');
+};
+
+// The header of a frame whose items are held elsewhere: `length` bytes
+// of them in all, given in their order, piece by piece, to add().
+class FrameHeader {
+ public:
+  explicit FrameHeader(size_t length);
+  void add(std::string_view piece);
+  // The frame's first bytes, once every piece is added.
+  std::string bytes() const;
+
+ private:
+  size_t length_, added_ = 0;
+  uint64_t lane_[4];
+  std::string carry_;  // the bytes past the last whole 32
 };
 
 class ExtraFields {

@@ -16,6 +16,7 @@
 #include "adif/data_dir.h"
 #include "adif/run_subcommand.h"
 #include "frame/data_lock.h"
+#include "frame/extra_fields.h"
 
 namespace qsopad::test {
 namespace {
@@ -343,6 +344,36 @@ TEST(ImportAdifCommand, AFullDiskWhileKeepingFieldsCutsAllThreeBack) {
   EXPECT_FALSE(fs::exists(d.logs / "Extras.dat"));
   EXPECT_EQ(runLimited({"import-adif", file.string(), "--dir", d.base.str()}, RLIM_INFINITY, err), 0) << readFile(err);
   EXPECT_TRUE(fs::exists(d.logs / "Extras.dat"));
+}
+
+// An import larger than what it keeps in memory: its contacts, set-ups and
+// kept fields are held in pieces beside the files until all are read, and
+// each field still lands on its own contact. The disk full while they are
+// held leaves the rest in memory, and the files as they were.
+TEST(ImportAdifCommand, WhatIsHeldBeforeTheAppendComesBackWhole) {
+  std::string many;
+  const int records = 1500;  // Loga.dat's part passes a held piece, and Extras.dat's twice over
+  for (int i = 0; i < records; ++i)
+    many += "<CALL:7>W" + std::to_string(100000 + i) + " <QSO_DATE:8>20231105 <TIME_ON:4>1432 <MODE:3>FT8 <TX_PWR:" +
+            std::to_string(std::to_string(i % 97).size()) + ">" + std::to_string(i % 97) + " <APP_X_BIG:500>" +
+            std::to_string(1000000 + i) + std::string(493, 'x') + " <EOR>\n";
+  DataDir d(storedLog(), storedSetUps());
+  const fs::path file = d.base.path() / "in.adi", err = d.base.path() / "err";
+  writeFile(file, many);
+  const auto before = contents(d.logs);
+  EXPECT_EQ(runLimited({"import-adif", file.string(), "--dir", d.base.str()}, 200 * 1024, err), 1);
+  EXPECT_NE(readFile(err).find("File too large"), std::string::npos) << readFile(err);
+  EXPECT_EQ(contents(d.logs), before);
+
+  ASSERT_EQ(runLimited({"import-adif", file.string(), "--dir", d.base.str()}, RLIM_INFINITY, err), 0) << readFile(err);
+  const ExtraFields kept = ExtraFields::read((d.logs / "Extras.dat").string());
+  auto text = [](const auto& field) { return std::string(trimmed(getText(field))); };
+  for (int i = 0; i < records; ++i) {
+    const LogRecord c = contact(d, 3 + i);
+    ASSERT_EQ(text(c.HisCall), "W" + std::to_string(100000 + i));
+    ASSERT_EQ(text(setUp(d, c.OperatingRecordNumber.get()).Power), std::to_string(i % 97));
+    ASSERT_EQ(kept.get(3 + i, c, "APP_X_BIG").substr(0, 7), std::to_string(1000000 + i));
+  }
 }
 
 TEST(ImportAdifCommand, HelpAndStandardInput) {

@@ -211,6 +211,26 @@ TEST_F(ExtraFieldsFile, AFileOfAnotherProgramIsNeverCut) {
   }
 }
 
+// A frame whose items are held elsewhere, sealed piece by piece, is the
+// frame sealed whole, whatever the pieces.
+TEST_F(ExtraFieldsFile, AFrameSealedPieceByPieceIsTheFrameSealedWhole) {
+  for (const int contacts : {0, 1, 3, 40, 700}) {
+    ExtraFrame whole, items;
+    for (int n = 1; n <= contacts; ++n) {
+      const Fields fields = {{"GRIDSQUARE", "FN31pr"}, {"APP_X", std::string(static_cast<size_t>(n % 37), 'x')}};
+      whole.set(n, contact("K" + std::to_string(n) + "AB"), fields);
+      items.set(n, contact("K" + std::to_string(n) + "AB"), fields);
+    }
+    const std::string sealed = whole.bytes(), held = items.takeItems();
+    EXPECT_TRUE(items.empty());
+    for (const size_t piece : {size_t{1}, size_t{7}, size_t{32}, size_t{33}, size_t{4096}}) {
+      FrameHeader header(held.size());
+      for (size_t at = 0; at < held.size(); at += piece) header.add(std::string_view(held).substr(at, piece));
+      EXPECT_EQ(header.bytes() + held, sealed) << contacts << " contacts in pieces of " << piece;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qsopad::test
 
