@@ -35,6 +35,7 @@
 #include "frame/record_reader.h"
 #include "frame/records.h"
 #include "frame/write_intent.h"
+#include "base/worker_thread.h"
 
 namespace qsopad::adif {
 
@@ -361,7 +362,7 @@ class RecordsAhead {
  public:
   RecordsAhead(AdiReader& reader, const StationRecord& station) : reader_(reader), station_(station) {
     try {
-      thread_ = std::thread([this] { work(); });
+      thread_ = workerThread([this] { work(); });
     } catch (const std::system_error&) {
       here_ = true;
     }

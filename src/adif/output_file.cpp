@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/worker_thread.h"
 
 namespace qsopad::adif {
 
@@ -104,7 +105,7 @@ struct Output::Behind {
   static constexpr size_t kWaiting = 2;
   static constexpr size_t kPiece = 1 << 20;
 
-  Behind(int fd, bool empty) : thread([this, fd, empty] { run(fd, empty); }) {}
+  Behind(int fd, bool empty) : thread(workerThread([this, fd, empty] { run(fd, empty); })) {}
 
   void put(std::string_view text) {
     for (size_t at = 0; at < text.size(); at += kPiece) putPiece(text.substr(at, kPiece));

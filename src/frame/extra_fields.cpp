@@ -20,6 +20,7 @@
 
 #include "base/ascii.h"
 #include "frame/record_file.h"
+#include "base/worker_thread.h"
 
 namespace qsopad {
 
@@ -174,7 +175,7 @@ size_t readBeside(int fd, const std::string& path, Block& block, Seen&& seen) {
   const size_t room = block.capacity() - kPiece / 4;
   std::thread reader;
   try {
-    reader = std::thread([&shared, fd, data, room] {
+    reader = workerThread([&shared, fd, data, room] {
       size_t size = 0;
       int error = 0;
       while (size < room) {
