@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
+#include <utility>
 
 #include "base/ascii.h"
 #include "settings/state_lists.h"
@@ -108,6 +111,51 @@ const AdifBand* bandNamed(std::string_view name) {
   return nullptr;
 }
 
+// The rows of a table by a hash of what they are looked up by, the first
+// row of each key only: a lookup is a hash and a compare or two, not a
+// walk of the table. `hash` and `same` take a key; `keyOf` gives a row's.
+template <class Row, size_t N, class Key, class Hash, class Same>
+class Index {
+ public:
+  template <class KeyOf>
+  Index(const Row (&rows)[N], KeyOf keyOf, Hash hash, Same same) : rows_(rows), hash_(hash), same_(same) {
+    for (size_t i = 0; i < N; ++i) {
+      const Key key = keyOf(rows[i]);
+      if (!find(key)) slots_[freeSlot(hash(key))] = static_cast<uint16_t>(i + 1);
+    }
+  }
+  const Row* find(const Key& key) const {
+    for (size_t at = hash_(key) & kMask;; at = (at + 1) & kMask) {
+      const uint16_t row = slots_[at];
+      if (row == 0) return nullptr;
+      if (same_(rows_[row - 1], key)) return &rows_[row - 1];
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 512, kMask = kSlots - 1;
+  static_assert(N < kSlots / 2, "a table of more rows wants more slots");
+  size_t freeSlot(size_t h) const {
+    size_t at = h & kMask;
+    while (slots_[at] != 0) at = (at + 1) & kMask;
+    return at;
+  }
+  const Row (&rows_)[N];
+  Hash hash_;
+  Same same_;
+  std::array<uint16_t, kSlots> slots_{};
+};
+
+// FNV-1a over bytes as `each` gives them.
+template <class Bytes>
+size_t fnv(Bytes each) {
+  uint64_t h = 0xCBF29CE484222325u;
+  each([&](char c) { h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u; });
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+using ModeKey = std::pair<std::string_view, std::string_view>;
+
 }  // namespace
 
 const ModeRow* findMode(std::string_view typed) {
@@ -133,15 +181,32 @@ bool isUhfBand(const AdifBand& band) {
 }
 
 const ModeRow* findModeOf(std::string_view mode, std::string_view submode) {
-  for (const ModeRow& row : kModes)
-    if (row.mode == mode && row.submode == submode) return &row;
-  return nullptr;
+  static const auto hash = [](const ModeKey& k) {
+    return fnv([&](auto put) {
+      for (char c : k.first) put(c);
+      put('\x1f');
+      for (char c : k.second) put(c);
+    });
+  };
+  static const auto same = [](const ModeRow& row, const ModeKey& k) {
+    return row.mode == k.first && row.submode == k.second;
+  };
+  static const Index<ModeRow, std::size(kModes), ModeKey, decltype(hash), decltype(same)> index(
+      kModes, [](const ModeRow& row) { return ModeKey{row.mode, row.submode}; }, hash, same);
+  return index.find({mode, submode});
 }
 
 const AdifBand* findBand(std::string_view name) {
-  for (const AdifBand& b : kBands)
-    if (sameName(name, b.name)) return &b;
-  return nullptr;
+  // In any case: the hash is of the name in capitals.
+  static const auto hash = [](std::string_view k) {
+    return fnv([&](auto put) {
+      for (char c : k) put(upperChar(c));
+    });
+  };
+  static const auto same = [](const AdifBand& b, std::string_view k) { return sameName(k, b.name); };
+  static const Index<AdifBand, std::size(kBands), std::string_view, decltype(hash), decltype(same)> index(
+      kBands, [](const AdifBand& b) { return b.name; }, hash, same);
+  return index.find(name);
 }
 
 std::string_view logCodeOf(const AdifBand& band) {
