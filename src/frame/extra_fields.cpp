@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "base/ascii.h"
-#include "frame/record_file.h"
 #include "base/worker_thread.h"
+#include "frame/record_file.h"
 
 namespace qsopad {
 
@@ -28,43 +28,6 @@ namespace {
 
 constexpr size_t kHeader = 16;
 constexpr char kMagic0 = 'Q', kMagic1 = 'X', kVersion = 1;
-
-// A 64-bit hash taken 32 bytes at a time in four lanes (the tail eight
-// bytes and then one byte at a time), each step a multiply and a shift: a
-// frame's checksum and a contact's fingerprint cost little beside reading
-// them. It is taken in two steps, the whole blocks and then the rest, so
-// that a frame is hashed piece by piece as it is read, while its bytes are
-// still in the cache.
-class Hash64 {
- public:
-  static constexpr size_t kBlock = 32;
-  explicit Hash64(uint64_t seed) : lane_{seed, seed ^ 1, seed ^ 2, seed ^ 3} {}
-  // Blocks of 32 bytes, `n` a multiple of them.
-  void blocks(const char* p, size_t n) {
-    for (size_t at = 0; at + kBlock <= n; at += kBlock)
-      for (int k = 0; k < 4; ++k) lane_[k] = mix(lane_[k], word(p + at + 8 * static_cast<size_t>(k)));
-  }
-  // The hash of all `length` bytes, given the `n` after the last block.
-  uint64_t end(const char* tail, size_t n, uint64_t length) const {
-    uint64_t h = mix(mix(mix(lane_[0], lane_[1]), lane_[2]), lane_[3]) ^ length;
-    size_t at = 0;
-    for (; at + 8 <= n; at += 8) h = mix(h, word(tail + at));
-    for (; at < n; ++at) h = mix(h, static_cast<unsigned char>(tail[at]));
-    return h ^ (h >> 32);
-  }
-
- private:
-  static uint64_t mix(uint64_t h, uint64_t w) {
-    h = (h ^ w) * 0x9E3779B97F4A7C15u;
-    return h ^ (h >> 29);
-  }
-  static uint64_t word(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-  }
-  uint64_t lane_[4];
-};
 
 constexpr uint64_t kHashSeed = 0xCBF29CE484222325u;
 
@@ -402,18 +365,8 @@ std::string ExtraFrame::takeItems() {
   return items;
 }
 
-// hash64 taken piece by piece, with the seed of a frame's header.
 namespace {
-constexpr uint64_t kFrameMul = 0x9E3779B97F4A7C15u;
-uint64_t frameMix(uint64_t h, uint64_t w) {
-  h = (h ^ w) * kFrameMul;
-  return h ^ (h >> 29);
-}
-uint64_t frameWord(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
+// A frame's first eight bytes: its mark, version and the items' length.
 std::string headStart(size_t length) {
   std::string head = {kMagic0, kMagic1, kVersion, '\0'};
   putNumber(head, length, 4);
@@ -421,35 +374,26 @@ std::string headStart(size_t length) {
 }
 }  // namespace
 
-FrameHeader::FrameHeader(size_t length) : length_(length) {
-  const uint64_t seed = hash64(headStart(length));
-  for (uint64_t k = 0; k < 4; ++k) lane_[k] = seed ^ k;
-}
+FrameHeader::FrameHeader(size_t length) : length_(length), hash_(hash64(headStart(length))) {}
 
 void FrameHeader::add(std::string_view piece) {
   added_ += piece.size();
-  auto block = [this](const char* p) {
-    for (size_t k = 0; k < 4; ++k) lane_[k] = frameMix(lane_[k], frameWord(p + 8 * k));
-  };
   if (!carry_.empty()) {
-    const size_t take = std::min(piece.size(), 32 - carry_.size());
+    const size_t take = std::min(piece.size(), Hash64::kBlock - carry_.size());
     carry_.append(piece.substr(0, take));
     piece.remove_prefix(take);
-    if (carry_.size() < 32) return;
-    block(carry_.data());
+    if (carry_.size() < Hash64::kBlock) return;
+    hash_.blocks(carry_.data(), Hash64::kBlock);
     carry_.clear();
   }
-  for (; piece.size() >= 32; piece.remove_prefix(32)) block(piece.data());
-  carry_.assign(piece);
+  const size_t whole = piece.size() - piece.size() % Hash64::kBlock;
+  hash_.blocks(piece.data(), whole);
+  carry_.assign(piece.substr(whole));
 }
 
 std::string FrameHeader::bytes() const {
-  uint64_t h = frameMix(frameMix(frameMix(lane_[0], lane_[1]), lane_[2]), lane_[3]) ^ added_;
-  size_t at = 0;
-  for (; at + 8 <= carry_.size(); at += 8) h = frameMix(h, frameWord(carry_.data() + at));
-  for (; at < carry_.size(); ++at) h = frameMix(h, static_cast<unsigned char>(carry_[at]));
   std::string head = headStart(length_);
-  putNumber(head, h ^ (h >> 32), 8);
+  putNumber(head, hash_.end(carry_.data(), carry_.size(), added_), 8);
   return head;
 }
 

@@ -29,6 +29,7 @@
 // the file exactly as it was then.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,43 @@ class ExtraFrame {
   std::string frame_ = std::string(kHeaderBytes, '\0');
 };
 
+// A 64-bit hash taken 32 bytes at a time in four lanes (the tail eight
+// bytes and then one byte at a time), each step a multiply and a shift: a
+// frame's checksum and a contact's fingerprint cost little beside reading
+// them. It is taken in two steps, the whole blocks and then the rest, so
+// that a frame is hashed piece by piece as it is read, while its bytes are
+// still in the cache.
+class Hash64 {
+ public:
+  static constexpr size_t kBlock = 32;
+  explicit Hash64(uint64_t seed) : lane_{seed, seed ^ 1, seed ^ 2, seed ^ 3} {}
+  // Blocks of 32 bytes, `n` a multiple of them.
+  void blocks(const char* p, size_t n) {
+    for (size_t at = 0; at + kBlock <= n; at += kBlock)
+      for (int k = 0; k < 4; ++k) lane_[k] = mix(lane_[k], word(p + at + 8 * static_cast<size_t>(k)));
+  }
+  // The hash of all `length` bytes, given the `n` after the last block.
+  uint64_t end(const char* tail, size_t n, uint64_t length) const {
+    uint64_t h = mix(mix(mix(lane_[0], lane_[1]), lane_[2]), lane_[3]) ^ length;
+    size_t at = 0;
+    for (; at + 8 <= n; at += 8) h = mix(h, word(tail + at));
+    for (; at < n; ++at) h = mix(h, static_cast<unsigned char>(tail[at]));
+    return h ^ (h >> 32);
+  }
+
+ private:
+  static uint64_t mix(uint64_t h, uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15u;
+    return h ^ (h >> 29);
+  }
+  static uint64_t word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  uint64_t lane_[4];
+};
+
 // The header of a frame whose items are held elsewhere: `length` bytes
 // of them in all, given in their order, piece by piece, to add().
 class FrameHeader {
@@ -89,8 +127,8 @@ class FrameHeader {
 
  private:
   size_t length_, added_ = 0;
-  uint64_t lane_[4];
-  std::string carry_;  // the bytes past the last whole 32
+  Hash64 hash_;
+  std::string carry_;  // the bytes past the last whole block
 };
 
 class ExtraFields {
