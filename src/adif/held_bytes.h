@@ -16,6 +16,9 @@ namespace qsopad::adif {
 
 class HeldBytes {
  public:
+  // What stays in memory before it goes to the file.
+  static constexpr size_t kPiece = 256 * 1024;
+
   // Held beside the files of host directory `dir`.
   explicit HeldBytes(const std::string& dir);
   ~HeldBytes();
@@ -51,7 +54,6 @@ class HeldBytes {
   }
 
  private:
-  static constexpr size_t kPiece = 256 * 1024;
   bool readAt(size_t at, char* into, size_t n, std::string& why) const;
   void spill();
 

@@ -28,6 +28,7 @@
 #include "adif/import_append.h"
 #include "adif/import_mapping.h"
 #include "adif/import_reader.h"
+#include "base/worker_thread.h"
 #include "frame/data_lock.h"
 #include "frame/dos_path.h"
 #include "frame/extra_fields.h"
@@ -35,7 +36,6 @@
 #include "frame/record_reader.h"
 #include "frame/records.h"
 #include "frame/write_intent.h"
-#include "base/worker_thread.h"
 
 namespace qsopad::adif {
 
@@ -326,9 +326,6 @@ struct Plan {
                     std::to_string(kMaxRecords) + " that the set-up numbers hold; nothing imported");
 }
 
-// What the frame of kept fields grows to before its items are held.
-constexpr size_t kHeldPiece = 256 * 1024;
-
 // The fields of a contact kept beside the log, and the names counted for
 // the summary.
 void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
@@ -336,7 +333,8 @@ void keepExtras(const DataFiles& d, const ImportedContact& c, Plan& p) {
   for (std::string_view name : c.passedOver) p.passedOver.add(name);
   if (c.extras.empty()) return;
   p.extras.setFields(d.contacts + p.contactCount(), c.contact, c.extras);
-  if (p.extras.size() >= kHeldPiece) p.extrasHeld.append(p.extras.takeItems());
+  // The frame grows to a held piece before its items are held.
+  if (p.extras.size() >= HeldBytes::kPiece) p.extrasHeld.append(p.extras.takeItems());
 }
 
 // One record of the file as the plan takes it: the contact it maps to

@@ -59,9 +59,6 @@ class ExtraFrame {
   void rebind(int logNumber, uint64_t before, uint64_t after);
   bool empty() const { return frame_.size() == kHeaderBytes; }
   size_t size() const { return frame_.size(); }
-  // Room for a frame of `bytes`, taken at once: a frame grown piece by
-  // piece would be copied whole at each step, and held twice meanwhile.
-  void reserve(size_t bytes) { frame_.reserve(bytes); }
   // The whole frame, header and items.
   std::string bytes() const;
   // The same in place, without a copy: it holds while the frame lives and
